@@ -1,0 +1,52 @@
+# Shared build settings and the helper that turns a source folder into a static library.
+
+set(RS_WARNINGS -Wall -Wextra -Wpedantic)
+set(RS_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
+# Each target precompiles the same common headers (targets differ in flags, so none is shared).
+set(RS_PCH_HEADERS <vector> <string> <memory> <functional> <algorithm> <string_view>
+  <glm/glm.hpp> <glm/gtc/quaternion.hpp> <spdlog/spdlog.h> <nlohmann/json.hpp>)
+
+if(ROLLSTACK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# rs_module(NAME DIR <dir> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+# One static library per folder; every .cpp directly inside the folder is part of it.
+function(rs_module name)
+  cmake_parse_arguments(M "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${M_DIR}/*.h)
+  if(NOT sources)
+    # A folder that has only headers so far still makes a real library, so that its
+    # CMakeLists.txt can set private properties.
+    set(sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${sources} "// no sources yet\n")
+  endif()
+  add_library(${name} STATIC ${sources} ${headers})
+  target_include_directories(${name} PUBLIC ${RS_ROOT}/src)
+  target_compile_options(${name} PRIVATE ${RS_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  target_precompile_headers(${name} PRIVATE ${RS_PCH_HEADERS})
+endfunction()
+
+# rs_test(NAME SOURCES... DEPS targets...): one GoogleTest binary registered with CTest.
+function(rs_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_compile_options(${name} PRIVATE ${RS_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} rs_test_support GTest::gtest GTest::gmock)
+  target_precompile_headers(${name} PRIVATE ${RS_PCH_HEADERS} <gtest/gtest.h>)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${RS_ROOT}
+    PROPERTIES ENVIRONMENT "ROLLSTACK_CONTENT=${RS_ROOT}/content" LABELS "${T_LABELS}")
+endfunction()
+
+# rs_test_dir(DIR DEPS targets...): one test binary per folder of tests/, named after the folder.
+function(rs_test_dir dir)
+  cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(sources)
+    string(REPLACE "/" "_" name "test_${dir}")
+    rs_test(${name} SOURCES ${sources} DEPS ${T_DEPS} LABELS ${T_LABELS})
+  endif()
+endfunction()

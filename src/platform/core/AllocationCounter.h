@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+
+namespace rs {
+
+/// Counts heap allocations made through the global operator new, for the checks that play
+/// allocates nothing per frame. Counting works only in binaries that link rs_alloc_counter
+/// (tests, benchmarks); elsewhere Count() stays 0.
+class AllocationCounter {
+ public:
+  /// Allocations since the process started (all threads).
+  static uint64_t Count();
+  /// True in a binary whose operator new is counted.
+  static bool Enabled();
+};
+
+}  // namespace rs

@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace rs {
+
+class Scene;
+class Template;
+
+/// Scene and template files under the content folder (JSON). Templates are loaded once and live
+/// as long as the library. A fault stops loading with one message naming the file, the object path
+/// and the field:
+///   content/levels/level03.json: /Level/track/part7: TrackPartController.coinCount: expected integer, got "x"
+///
+/// A file holds one object tree ("object"), named templates ("templates": {"name": tree}), and, for
+/// a scene, top-level objects ("objects": [tree, ...]). A tree node:
+///   {"name": "Coin", "tag": "...", "active": true, "position": [x,y,z], "rotation": [x,y,z] (Euler
+///    degrees), "scale": [x,y,z], "components": [{"type": "Name", "enabled": true, field: value...}],
+///    "children": [node...]}
+/// or a copy of a template with changes: {"instance": "tracks/straight.json", "name": ...,
+///   transform keys, "overrides": {"ComponentType": {field: value}}, "components": [...], "children": [...]}.
+/// References name objects by absolute path inside the same file ("/Root/child"); templates by
+/// "name" (same file), "dir/file.json" (its "object") or "dir/file.json#name".
+class ContentLibrary {
+ public:
+  /// `root` is the content folder; messages name files as "<root's folder name>/<relative path>".
+  explicit ContentLibrary(std::string root);
+  ~ContentLibrary();
+
+  /// The library that template references in component fields resolve through (the app's).
+  static ContentLibrary* Current();
+  static void SetCurrent(ContentLibrary* library);
+
+  const std::string& Root() const { return root_; }
+  std::string FullPath(const std::string& relative) const;
+  std::string DisplayPath(const std::string& relative) const;
+
+  /// A template by spec ("dir/file.json", "dir/file.json#name"); nullptr and `error` on a fault.
+  const Template* LoadTemplate(const std::string& spec, std::string& error);
+
+  /// Builds the "objects" of a scene file into `scene`. Every object is in the scene before the
+  /// first creation hook runs. False and `error` on a fault (the scene is left untouched).
+  bool LoadScene(const std::string& relativePath, Scene& scene, std::string& error);
+
+  /// Parses JSON text given directly (tests, tools): the "object" tree becomes a template.
+  std::unique_ptr<Template> ParseTemplate(const std::string& displayName, const std::string& text,
+                                          std::string& error);
+
+ private:
+  class FileLoader;
+  friend class FileLoader;
+
+  std::string root_;
+  std::string rootName_;
+  std::unordered_map<std::string, std::unique_ptr<Template>> templates_;
+  std::vector<std::string> loading_;  // specs being loaded, to catch a file that includes itself
+};
+
+}  // namespace rs

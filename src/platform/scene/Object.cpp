@@ -1,0 +1,50 @@
+#include "platform/scene/Object.h"
+
+#include <vector>
+
+namespace rs {
+
+namespace {
+struct Slots {
+  std::vector<uint32_t> generation{1};  // slot 0 is never handed out, so a default id is none
+  std::vector<uint32_t> freeList;
+  uint32_t live = 0;
+};
+Slots& GetSlots() {
+  static Slots slots;
+  return slots;
+}
+
+ObjectId Acquire() {
+  Slots& s = GetSlots();
+  ++s.live;
+  if (!s.freeList.empty()) {
+    const uint32_t slot = s.freeList.back();
+    s.freeList.pop_back();
+    return {slot, s.generation[slot]};
+  }
+  s.generation.push_back(1);
+  return {static_cast<uint32_t>(s.generation.size() - 1), 1};
+}
+
+void Release(ObjectId id) {
+  Slots& s = GetSlots();
+  --s.live;
+  ++s.generation[id.slot];
+  s.freeList.push_back(id.slot);
+}
+}  // namespace
+
+Object::Object() : id_(Acquire()) {}
+Object::Object(const Object&) : id_(Acquire()) {}
+Object& Object::operator=(const Object&) { return *this; }
+Object::~Object() { Release(id_); }
+
+bool Object::IsAlive(ObjectId id) {
+  const Slots& s = GetSlots();
+  return id.slot != 0 && id.slot < s.generation.size() && s.generation[id.slot] == id.generation;
+}
+
+uint32_t Object::LiveCount() { return GetSlots().live; }
+
+}  // namespace rs

@@ -1,0 +1,203 @@
+#include "platform/core/AllocationCounter.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Template.h"
+#include "support/ProbeComponent.h"
+
+#include <gtest/gtest.h>
+
+namespace rs {
+namespace {
+
+using test::ProbeComponent;
+
+class Spinner : public Component {
+  RS_COMPONENT(Spinner)
+ public:
+  void OnUpdate() override { Owner().RotateLocal({0, 90 * Time::DeltaTime(), 0}); }
+  void OnLateUpdate() override { sum += Owner().Position().y; }
+  void OnPhysicsStep() override { Owner().Translate({0, 0.001f, 0}); }
+  float sum = 0;
+};
+
+struct Spawner : ProbeComponent {
+  void OnUpdate() override {
+    if (!spawned) {
+      spawned = true;
+      auto* p = Owner().GetScene()->CreateObject("late")->AddComponent<ProbeComponent>();
+      p->label = "late";
+      p->logFrames = true;
+    }
+  }
+  bool spawned = false;
+};
+
+struct StepCounter : ProbeComponent {
+  void OnPhysicsStep() override { ++steps; }
+  int steps = 0;
+};
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ProbeComponent::Log().clear(); }
+  Engine engine;
+  Scene& scene = engine.GetScene();
+
+  ProbeComponent* Probe(SceneObject* o, const char* label) {
+    auto* p = o->AddComponent<ProbeComponent>();
+    p->label = label;
+    return p;
+  }
+  std::vector<std::string>& Log() { return ProbeComponent::Log(); }
+};
+
+TEST_F(SceneTest, HookOrderOverAFrame) {
+  SceneObject* a = scene.CreateObject("a");
+  auto* probe = a->AddComponent<ProbeComponent>();
+  // Hooks of an object created in play run as the component is added, with the label it has then.
+  EXPECT_EQ(Log(), (std::vector<std::string>{"probe:create", "probe:enable"}));
+  Log().clear();
+  probe->logFrames = true;
+  engine.RunFrame(1.0 / 60.0);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"probe:start", "probe:step", "probe:update", "probe:late"}));
+  Log().clear();
+  scene.Destroy(a);
+  engine.RunFrame(1.0 / 60.0);
+  // Destroyed during the frame: no more frame hooks, then disable and destroy at its end.
+  EXPECT_EQ(Log(), (std::vector<std::string>{"probe:disable", "probe:destroy"}));
+}
+
+TEST_F(SceneTest, ActivationRunsHooksOnlyWhenTheHierarchyChanges) {
+  SceneObject* parent = scene.CreateObject("parent");
+  SceneObject* child = scene.CreateObject("child", parent);
+  child->SetActive(false);
+  Probe(child, "c");
+  EXPECT_TRUE(Log().empty());  // an inactive object is not created yet
+  parent->SetActive(false);
+  child->SetActive(true);
+  EXPECT_TRUE(Log().empty());  // still inactive through its parent
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  parent->SetActive(true);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"c:create", "c:enable"}));
+  Log().clear();
+  parent->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"c:disable", "c:enable"}));  // created only once
+  EXPECT_EQ(scene.Find("child"), child);
+  child->SetActive(false);
+  EXPECT_EQ(scene.Find("child"), nullptr);  // Find sees active objects only
+}
+
+TEST_F(SceneTest, HandlesReadAsNoneAfterDestroyAtEndOfFrame) {
+  SceneObject* a = scene.CreateObject("a");
+  Ref<SceneObject> handle = a;
+  Ref<ProbeComponent> component = a->AddComponent<ProbeComponent>();
+  scene.Destroy(a);
+  EXPECT_TRUE(handle);  // still there until the frame ends
+  engine.RunFrame(1.0 / 60.0);
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(component);
+  EXPECT_EQ(handle.Get(), nullptr);
+}
+
+TEST_F(SceneTest, DestroyingParentAndChildInOneFrameIsSafe) {
+  SceneObject* parent = scene.CreateObject("parent");
+  SceneObject* child = scene.CreateObject("child", parent);
+  Probe(child, "c");
+  ProbeComponent* extra = Probe(parent, "p");
+  scene.Destroy(child);
+  scene.Destroy(extra);
+  scene.Destroy(parent);
+  engine.RunFrame(1.0 / 60.0);
+  EXPECT_EQ(scene.ObjectCount(), 0u);
+  EXPECT_EQ(std::count(Log().begin(), Log().end(), "c:destroy"), 1);
+  EXPECT_EQ(std::count(Log().begin(), Log().end(), "p:destroy"), 1);
+}
+
+TEST_F(SceneTest, TransformsComposeAndReparentKeepsWorldPose) {
+  SceneObject* parent = scene.CreateObject("parent");
+  parent->SetLocalPosition({10, 0, 0});
+  parent->SetLocalRotation(math::Euler(0, 90, 0));
+  parent->SetLocalScale({2, 2, 2});
+  SceneObject* child = scene.CreateObject("child", parent);
+  child->SetLocalPosition({0, 0, 1});
+  EXPECT_TRUE(math::ApproximatelyEqual(child->Position(), {12, 0, 0}));
+  EXPECT_TRUE(math::ApproximatelyEqual(child->Forward(), {1, 0, 0}));
+  const uint32_t version = child->PoseVersion();
+  parent->SetLocalPosition({0, 0, 0});
+  EXPECT_NE(child->PoseVersion(), version);  // a parent's move changes the child's pose
+  const Vec3 before = child->Position();
+  child->SetParent(nullptr);
+  EXPECT_TRUE(math::ApproximatelyEqual(child->Position(), before));
+  EXPECT_TRUE(math::ApproximatelyEqual(child->LossyScale(), {2, 2, 2}));
+  EXPECT_EQ(child->Parent(), nullptr);
+  child->SetParent(parent, false);
+  EXPECT_TRUE(math::ApproximatelyEqual(child->LocalPosition(), before));  // local kept as it was
+  EXPECT_TRUE(math::ApproximatelyEqual(child->InverseTransformPoint(child->Position()), Vec3{0}));
+}
+
+TEST_F(SceneTest, InstantiateRemapsReferencesInsideTheCopy) {
+  auto root = std::make_unique<SceneObject>("Item");
+  auto childOwned = std::make_unique<SceneObject>("Mesh");
+  SceneObject* mesh = childOwned.get();
+  mesh->SetParentOfDetached(root.get(), std::move(childOwned));
+  SceneObject* outside = scene.CreateObject("outside");
+  auto* rootProbe = root->AddComponent<ProbeComponent>();
+  auto* meshProbe = mesh->AddComponent<ProbeComponent>();
+  rootProbe->target = mesh;
+  rootProbe->peer = meshProbe;
+  rootProbe->targets = {mesh, outside};
+  Template tmpl(std::move(root), "test");
+
+  SceneObject* copy = scene.Instantiate(tmpl);
+  auto* copyProbe = copy->GetComponent<ProbeComponent>();
+  SceneObject* copyMesh = copy->FindChild("Mesh");
+  ASSERT_NE(copyMesh, nullptr);
+  EXPECT_NE(copyMesh, mesh);
+  EXPECT_EQ(copyProbe->target.Get(), copyMesh);
+  EXPECT_EQ(copyProbe->peer.Get(), copyMesh->GetComponent<ProbeComponent>());
+  EXPECT_EQ(copyProbe->targets[0].Get(), copyMesh);
+  EXPECT_EQ(copyProbe->targets[1].Get(), outside);  // outside the tree: unchanged
+  // The creation hooks ran during the call, parent first.
+  EXPECT_EQ(Log(), (std::vector<std::string>{"probe:create", "probe:enable", "probe:create", "probe:enable"}));
+}
+
+TEST_F(SceneTest, ComponentsAddedInAHookStartNextFrame) {
+  scene.CreateObject("s")->AddComponent(std::make_unique<Spawner>());
+  engine.RunFrame(1.0 / 60.0);
+  EXPECT_EQ(std::count(Log().begin(), Log().end(), "late:update"), 0);
+  engine.RunFrame(1.0 / 60.0);
+  EXPECT_EQ(std::count(Log().begin(), Log().end(), "late:start"), 1);
+  EXPECT_EQ(std::count(Log().begin(), Log().end(), "late:update"), 1);
+}
+
+TEST_F(SceneTest, TimeBasesAndFixedSteps) {
+  auto* counter = static_cast<StepCounter*>(scene.CreateObject("c")->AddComponent(std::make_unique<StepCounter>()));
+  Time::SetTimeScale(2.0f);
+  engine.RunFrame(0.1);
+  EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.2f);
+  EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.1f);
+  EXPECT_EQ(counter->steps, 8);  // 0.2 s holds 12 steps, capped at 8
+  Time::SetTimeScale(0.0f);
+  engine.RunFrame(1.0);  // clamped to 1/3 s
+  EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 1.0f / 3.0f);
+  EXPECT_EQ(counter->steps, 8);  // time scale 0 stops physics
+  EXPECT_NEAR(Time::RealtimeSinceStartup(), 0.1 + 1.0 / 3.0, 1e-6);
+  EXPECT_NEAR(Time::TimeSinceLevelLoad(), 0.2f, 1e-6f);
+  EXPECT_EQ(Time::FrameCount(), 2);
+}
+
+TEST_F(SceneTest, FramesOfALoadedSceneAllocateNothing) {
+  scene.Reserve(600, 600);
+  for (int i = 0; i < 500; ++i) {
+    SceneObject* o = scene.CreateObject("o", i % 10 == 0 ? nullptr : scene.Find("o"));
+    o->AddComponent<Spinner>();
+  }
+  engine.RunFrames(5);  // warm-up: before-first-frame hooks
+  const uint64_t before = AllocationCounter::Count();
+  engine.RunFrames(1000);
+  EXPECT_TRUE(AllocationCounter::Enabled());
+  EXPECT_EQ(AllocationCounter::Count() - before, 0u);
+}
+
+}  // namespace
+}  // namespace rs
