@@ -35,7 +35,7 @@ function(rs_test name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${RS_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${T_DEPS} rs_test_support GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} rs_test_support rs_alloc_counter GTest::gtest GTest::gmock)
   target_precompile_headers(${name} PRIVATE ${RS_PCH_HEADERS} <gtest/gtest.h>)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${RS_ROOT}
     PROPERTIES ENVIRONMENT "ROLLSTACK_CONTENT=${RS_ROOT}/content" LABELS "${T_LABELS}")

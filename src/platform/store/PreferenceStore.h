@@ -1,0 +1,94 @@
+#pragma once
+// The persistent preference store: 32-bit signed integers under string keys, kept in one SQLite
+// file. Every write is on disk when it returns, so a killed game never loses a saved coin.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace rs {
+
+/// One open preference file (or an in-memory store). Main thread only. The file is opened once
+/// and stays open, with its statements prepared, until the store is destroyed. Reads go to the
+/// file every time, so a change made by `rollstack prefs` from another shell is seen at once.
+class PreferenceStore {
+ public:
+  /// Called after every successful SetInt, with the key and the value now stored. The key view
+  /// is valid only during the call.
+  using WriteObserver = std::function<void(std::string_view key, int value)>;
+
+  /// Opens the store at `path`, creating missing folders, the file and its table. A file that is
+  /// not a readable store (garbage, truncated, another table layout) is renamed to
+  /// `<path>.corrupt-<UTC time, e.g. 20261222T210500Z>` with a warning in the log, and a fresh
+  /// store starts in its place (see RecoveredCorruptFile()). Returns nullptr and fills `error`
+  /// with what went wrong and what to do when the store cannot be used for writing (read-only or
+  /// uncreatable folder, read-only file, path is a folder, file locked by another program...).
+  static std::unique_ptr<PreferenceStore> Open(const std::string& path, std::string& error);
+
+  /// A store that lives in memory and is gone with the object (tests, fallback). Never null.
+  static std::unique_ptr<PreferenceStore> OpenInMemory();
+
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+  /// Closes the file; every acknowledged write is already on disk.
+  ~PreferenceStore();
+
+  /// The stored value of `key`, or `defaultValue` when the key was never written. A value that
+  /// is not a 32-bit integer (the file was edited by hand) also reads as the default, with a
+  /// warning. Allocates nothing.
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+
+  /// Stores `value` under `key`. Durable when it returns true: the write survives the process
+  /// being killed right after. Returns false, with an error in the log, when the write failed;
+  /// the stored value is then unchanged. Allocates nothing (apart from the observer's own work).
+  bool SetInt(std::string_view key, int value);
+
+  /// True when `key` has a stored row.
+  bool HasKey(std::string_view key) const;
+
+  /// Removes every key (the `prefs reset` command; the game itself never deletes keys). Durable
+  /// when it returns true. The write observer is not called.
+  bool DeleteAll();
+
+  /// Every stored key with its value, sorted by key (byte order). Rows whose value is not a
+  /// 32-bit integer are left out, with a warning.
+  std::vector<std::pair<std::string, int>> List() const;
+
+  /// The file this store was opened from; ":memory:" for an in-memory store.
+  const std::string& Path() const;
+
+  /// Installs the observer of successful writes (replacing any previous one); an empty function
+  /// removes it. Called on the main thread, inside SetInt, after the write is durable.
+  void SetWriteObserver(WriteObserver observer);
+
+  /// Where Open moved a corrupt file it found at Path(); empty when it found none.
+  const std::string& RecoveredCorruptFile() const;
+
+ private:
+  PreferenceStore(sqlite3* db, std::string path);
+  bool Prepare(std::string& error);
+  bool RunWrite(sqlite3_stmt* statement, std::string_view what);
+  void BindKey(sqlite3_stmt* statement, std::string_view key) const;
+
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* getStatement_ = nullptr;
+  sqlite3_stmt* setStatement_ = nullptr;
+  sqlite3_stmt* listStatement_ = nullptr;
+  sqlite3_stmt* deleteAllStatement_ = nullptr;
+  std::string path_;
+  std::string recoveredCorruptFile_;
+  WriteObserver writeObserver_;
+};
+
+/// The preference file to use when no `--prefs FILE` is given: $ROLLSTACK_PREFS when set and not
+/// empty, else $XDG_DATA_HOME/rollstack/prefs.sqlite (XDG_DATA_HOME absolute), else
+/// ~/.local/share/rollstack/prefs.sqlite.
+std::string DefaultPreferencesPath();
+
+}  // namespace rs
