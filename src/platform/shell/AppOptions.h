@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace rs {
+
+/// What the command line asked for. The caller fills the defaults it knows (version, content
+/// folder) before parsing.
+struct AppOptions {
+  /// No window, no GL context, no audio device; frames run as fast as the CPU allows on the
+  /// simulated clock.
+  bool headless = false;
+  /// Stop after this many frames (0: no frame limit).
+  int frames = 0;
+  /// Stop after this many seconds of real time (simulated when headless; 0: no time limit).
+  double seconds = 0.0;
+  /// Seed of rs::Random; none means one from the clock (printed in the log).
+  std::optional<uint64_t> seed;
+  /// The preference store file ("" for the default place).
+  std::string prefsPath;
+  /// The content folder.
+  std::string dataDir;
+  int windowWidth = 540;
+  int windowHeight = 1170;
+  bool fullscreen = false;
+  /// Write the last frame here as a PNG ("" for none).
+  std::string screenshotPath;
+  /// The demo scene to run ("" for the game, or the default demo while there is none).
+  std::string demo;
+  std::string logLevel = "info";
+  std::string version = "0.0.0";
+};
+
+}  // namespace rs

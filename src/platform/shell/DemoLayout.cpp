@@ -1,0 +1,46 @@
+#include "platform/shell/DemoLayout.h"
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Outline.h"
+
+namespace rs {
+
+UiElementDef DemoLayout::Place(const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
+  UiElementDef def;
+  def.name = name;
+  def.anchorMin = anchor;
+  def.anchorMax = anchor;
+  def.pivot = anchor;
+  def.anchoredPosition = position;
+  def.size = size;
+  return def;
+}
+
+UiElementDef DemoLayout::Centered(const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
+  UiElementDef def = Place(name, anchor, position, size);
+  def.pivot = Vec2{0.5f};
+  return def;
+}
+
+void DemoLayout::AddOutline(SceneObject& object, const ColorRGBA& color, float distance) {
+  auto* outline = object.AddComponent<Outline>();
+  outline->effectColor = color;
+  outline->effectDistance = Vec2{distance, -distance};
+}
+
+AudioSource* DemoLayout::MakeSource(Scene& scene, const std::string& clip, std::string& error) {
+  const AudioClip* resolved = nullptr;
+  if (!AudioClip::Resolve(clip, resolved, error)) {
+    error += " (rollstack-sfx makes the game's clips)";
+    return nullptr;
+  }
+  SceneObject* object = scene.CreateObject("Audio " + clip);
+  auto* source = object->AddComponent<AudioSource>();
+  source->SetClip(resolved);
+  return source;
+}
+
+}  // namespace rs

@@ -1,0 +1,82 @@
+#include "platform/ui/TextRasterizer.h"
+
+#include "platform/core/Log.h"
+#include "platform/ui/SurfacePixels.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace rs {
+
+namespace {
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}
+
+TextRasterizer::~TextRasterizer() {
+  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+  if (ttfStarted_) TTF_Quit();
+}
+
+std::string TextRasterizer::FindFont(const std::string& contentFolder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = fs::path(contentFolder) / "fonts";
+  if (fs::is_directory(folder, ec)) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      if (entry.path().extension() == ".ttf") found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    if (!found.empty()) return found.front().string();
+  }
+  return fs::exists(kSystemFont, ec) ? std::string(kSystemFont) : std::string();
+}
+
+bool TextRasterizer::Init(const std::string& contentFolder, std::string& error) {
+  fontPath_ = FindFont(contentFolder);
+  if (fontPath_.empty()) {
+    error = std::string("no interface font: install the Debian package fonts-dejavu-core (for ") +
+            kSystemFont + ") or put a .ttf file in " + contentFolder + "/fonts";
+    return false;
+  }
+  if (!ttfStarted_) {
+    if (TTF_Init() != 0) {
+      error = std::string("SDL2_ttf failed to start: ") + TTF_GetError();
+      return false;
+    }
+    ttfStarted_ = true;
+  }
+  if (FontFor(32) == nullptr) {
+    error = "cannot open the interface font " + fontPath_ + ": " + TTF_GetError();
+    return false;
+  }
+  log::debug("interface font: {}", fontPath_);
+  return true;
+}
+
+TTF_Font* TextRasterizer::FontFor(int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 4, 512);
+  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+  if (font != nullptr) fonts_.emplace(pixelSize, font);
+  return font;
+}
+
+bool TextRasterizer::Rasterize(const std::string& text, int pixelSize, int align, std::vector<uint8_t>& rgba,
+                               int& width, int& height) {
+  if (text.empty()) return false;
+  TTF_Font* font = FontFor(pixelSize);
+  if (font == nullptr) return false;
+  TTF_SetFontWrappedAlign(font, align < 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                          : (align > 0 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER));
+  // A wrap length of 0 breaks lines at "\n" only.
+  SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  if (drawn == nullptr) return false;
+  const bool converted = SurfacePixels::ToRgba(drawn, rgba, width, height);
+  SDL_FreeSurface(drawn);
+  return converted;
+}
+
+}  // namespace rs
