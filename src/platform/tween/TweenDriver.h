@@ -1,0 +1,44 @@
+#pragma once
+// Reads, computes and writes the value a tween drives. Internal to the tweening library.
+
+#include "platform/tween/TweenRecord.h"
+
+namespace rs {
+
+/// The value side of a tween: packing, the start capture, the eased value and the write to the
+/// target. Every function that touches a target checks first that it is still alive.
+class TweenDriver {
+ public:
+  /// Packs a value into the four floats of a record (quaternions as x, y, z, w).
+  static TweenValue Pack(float v);
+  static TweenValue Pack(const Vec2& v);
+  static TweenValue Pack(const Vec3& v);
+  static TweenValue Pack(const ColorRGBA& c);
+  static TweenValue Pack(const Quat& q);
+  /// Unpacks what Pack stored.
+  static Vec3 ToVec3(const TweenValue& v) { return {v.v[0], v.v[1], v.v[2]}; }
+  static Quat ToQuat(const TweenValue& v) { return Quat{v.v[3], v.v[0], v.v[1], v.v[2]}; }
+
+  /// True while the driven object and the kill target (when set) are both alive.
+  static bool TargetsAlive(const TweenRecord& r);
+
+  /// Reads the start values when the delay ends (unless From() set them).
+  static void CaptureStart(TweenRecord& r);
+  /// From(): the current value becomes the end, `start` (or end-relative start) the start, and the
+  /// target jumps to the start now. `start` null means "the configured end value".
+  static void ApplyFrom(TweenRecord& r, const TweenValue* start);
+  /// Writes the value at `progress` (0 start, 1 end of a pass); the ends are exact.
+  static void Apply(TweenRecord& r, float progress);
+
+  /// Offset factor of a punch at linear time t: thrown towards +1 first, swinging back with
+  /// decaying amplitude, 0 at both ends. `vibrato` swings in all; `elasticity` scales the swings
+  /// past the rest value (0: never past it, 1: as far as the other side).
+  static float PunchCurve(float t, int vibrato, float elasticity);
+
+ private:
+  static TweenValue Read(TweenRecord& r);
+  static void Write(TweenRecord& r, const TweenValue& value);
+  static TweenValue Compute(const TweenRecord& r, float progress);
+};
+
+}  // namespace rs
