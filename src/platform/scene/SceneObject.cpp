@@ -9,9 +9,21 @@
 
 namespace rs {
 
+namespace {
+std::vector<SceneObject*>& WatchedPoseChanges() {
+  static std::vector<SceneObject*> changes = [] {
+    std::vector<SceneObject*> v;
+    v.reserve(1024);
+    return v;
+  }();
+  return changes;
+}
+}  // namespace
+
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
+  if (poseListed_) std::erase(WatchedPoseChanges(), this);
   // Children first, then own components, so that nothing outlives what it is attached to.
   children_.clear();
   components_.clear();
@@ -128,7 +140,17 @@ std::string SceneObject::Path() const {
 void SceneObject::MarkPoseDirty() {
   worldDirty_ = true;
   ++poseVersion_;
+  if (poseWatchers_ != 0 && !poseListed_) {
+    poseListed_ = true;
+    WatchedPoseChanges().push_back(this);
+  }
   for (const auto& child : children_) child->MarkPoseDirty();
+}
+
+void SceneObject::TakeWatchedPoseChanges(std::vector<SceneObject*>& out) {
+  out.clear();
+  out.swap(WatchedPoseChanges());
+  for (SceneObject* o : out) o->poseListed_ = false;
 }
 
 void SceneObject::UpdateWorld() const {

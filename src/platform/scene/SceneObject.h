@@ -93,6 +93,16 @@ class SceneObject final : public Object {
 
   /// Changes whenever the world pose of this object changes (its own or an ancestor's).
   uint32_t PoseVersion() const { return poseVersion_; }
+  /// For the system that mirrors poses elsewhere (the physics world), so that it need not look at
+  /// every object every step: once watched, each change of this object's world pose lists it (once
+  /// until taken) for TakeWatchedPoseChanges. Watches nest: each WatchPose needs an UnwatchPose.
+  void WatchPose() { ++poseWatchers_; }
+  void UnwatchPose() {
+    if (poseWatchers_ > 0) --poseWatchers_;
+  }
+  /// Swaps the watched objects whose pose changed since the last call, in order of change, into
+  /// `out` (its old contents go). Objects deleted meanwhile are not in it. Main thread only.
+  static void TakeWatchedPoseChanges(std::vector<SceneObject*>& out);
 
   // ---- components ----
   template <class T, class... Args>
@@ -174,6 +184,8 @@ class SceneObject final : public Object {
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 lossyScale_{1.0f};
   uint32_t poseVersion_ = 0;
+  uint16_t poseWatchers_ = 0;
+  bool poseListed_ = false;  // in the list of watched pose changes
 };
 
 /// Deep-copies a tree. References between objects and components inside the tree point to the
