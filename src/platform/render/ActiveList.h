@@ -17,6 +17,13 @@ struct ActiveSlot {
 template <class T>
 class ActiveList {
  public:
+  // Pools of effects are switched on for the first time during play: room for a few hundred up
+  // front keeps those first activations from allocating.
+  static constexpr size_t kInitialCapacity = 512;
+  ActiveList() {
+    items_.reserve(kInitialCapacity);
+    slots_.reserve(kInitialCapacity);
+  }
   void Add(T* item, ActiveSlot& slot) {
     if (slot.index >= 0) return;
     slot.index = static_cast<int>(items_.size());

@@ -117,6 +117,11 @@ int App::RunHeadless(std::ostream& err) {
   Engine engine(def);
   AudioDevice audio(AudioDeviceDef{.silent = true});
   InputSystem input;
+  input_ = &input;
+  struct ForgetInput {
+    InputSystem*& input;
+    ~ForgetInput() { input = nullptr; }
+  } forgetInput{input_};
   UiSystem ui;
   engine.AddSystem(&input);
   engine.AddSystem(&ui);
@@ -166,6 +171,11 @@ int App::RunWindowed(std::ostream& err) {
     return kExitFailure;
   }
   InputSystem input;
+  input_ = &input;
+  struct ForgetInput {
+    InputSystem*& input;
+    ~ForgetInput() { input = nullptr; }
+  } forgetInput{input_};
   UiSystem ui;
   ui.SetRenderer(&canvas);
   ClearScreenSystem clear(kClearColor);

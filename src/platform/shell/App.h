@@ -8,6 +8,7 @@
 namespace rs {
 
 class Engine;
+class InputSystem;
 
 /// Exit status of a run that failed after the command line was accepted.
 inline constexpr int kExitFailure = 1;
@@ -38,6 +39,8 @@ class App {
   int Run(std::ostream& err);
 
   const AppOptions& Options() const { return options_; }
+  /// The live input system while Run() is running (for input scripts), else nullptr.
+  InputSystem* ActiveInput() const { return input_; }
 
  private:
   int RunHeadless(std::ostream& err);
@@ -47,6 +50,7 @@ class App {
   bool LimitReached(int framesRun, double secondsRun) const;
 
   AppOptions options_;
+  InputSystem* input_ = nullptr;
 };
 
 }  // namespace rs

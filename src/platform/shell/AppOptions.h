@@ -29,6 +29,21 @@ struct AppOptions {
   /// The demo scene to run ("" for the game, or the default demo while there is none).
   std::string demo;
   std::string logLevel = "info";
+  /// Write every SDK call and notification, preference write, sound and haptic here ("" for none).
+  std::string journalPath;
+  /// Seconds before the publisher reports that it is loaded and ready (none: its default).
+  std::optional<double> publisherDelay;
+  /// Make the publisher's start-up fail with this error name ("" for success).
+  std::string publisherFail;
+  /// The simulated ad network's fault mode (see the README).
+  std::string adsMode = "normal";
+  /// Replay pointer events from this script ("" for live input) / record live input to it.
+  std::string inputScript;
+  std::string recordScript;
+  /// Start on this user-facing level number (1-based; none: the stored progression).
+  std::optional<int> level;
+  /// Draw collider outlines.
+  bool physicsDebug = false;
   std::string version = "0.0.0";
 };
 

@@ -76,6 +76,22 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
   app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
 
+  double publisherDelay = 0.0;
+  int level = 0;
+  app.add_option("--journal", options.journalPath, "Write the SDK, preference, sound and haptic journal to FILE (JSON lines)");
+  auto* delayOption = app.add_option("--publisher-delay", publisherDelay, "Seconds before the publisher SDK is ready (default 0.5)")
+                          ->check(CLI::Range(0.0, 3600.0));
+  app.add_option("--publisher-fail", options.publisherFail, "Make the publisher's start-up fail with this error name");
+  app.add_option("--ads", options.adsMode, "Ad network fault mode: normal, no-fill, show-failed, rewarded-after-closed, "
+                                           "closed-without-reward, rewarded-twice, flapping")
+      ->check(CLI::IsMember({"normal", "no-fill", "show-failed", "rewarded-after-closed", "closed-without-reward",
+                             "rewarded-twice", "flapping"}));
+  app.add_option("--input", options.inputScript, "Replay pointer events from FILE (JSON lines)")->check(CLI::ExistingFile);
+  app.add_option("--record", options.recordScript, "Record the live pointer events to FILE (JSON lines)");
+  auto* levelOption = app.add_option("--level", level, "Start on level N (1-based) instead of the stored progress")
+                          ->check(CLI::Range(1, 1000000));
+  app.add_flag("--physics-debug", options.physicsDebug, "Draw collider outlines");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -93,6 +109,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, AppOption
   }
   if (!window.empty()) ParseWindowSize(window, options.windowWidth, options.windowHeight);
   if (seedOption->count() > 0) options.seed = seed;
+  if (delayOption->count() > 0) options.publisherDelay = publisherDelay;
+  if (levelOption->count() > 0) options.level = level;
+  if (!options.inputScript.empty() && !options.recordScript.empty()) {
+    Usage(app, "--input and --record cannot be used together", err);
+    return kExitUsage;
+  }
   if (data->count() == 0) {
     const char* env = std::getenv("ROLLSTACK_CONTENT");
     if (env != nullptr && *env != '\0') options.dataDir = env;

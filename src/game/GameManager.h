@@ -1,0 +1,401 @@
+#pragma once
+// The game's hub, on the scene object "GameManager": start-up and the preference store, level
+// loading and progression, the result flow, score and coins, pools, sound, haptics and the debug
+// log. Its routines are split over GameManager*.cpp by area.
+
+#include "game/ABTestTrack.h"
+#include "game/AudioEvent.h"
+#include "game/EnvironmentLightingScheme.h"
+#include "game/TrackColorScheme.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Math.h"
+#include "platform/render/Material.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/sdk/HapticKind.h"
+#include "platform/sdk/PublisherSdk.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TweenHandle.h"
+#include "player/StackItemMeshType.h"
+
+#include <string>
+#include <vector>
+
+namespace rs {
+
+class AdBrokerController;
+class AudioSource;
+class CurveSmootherController;
+class EndPlatformController;
+class Image;
+class LevelController;
+class MovableItemController;
+class PlayerController;
+class RectTransform;
+class SkinController;
+class SkinSelectButtonController;
+class SpinnerPanelController;
+class StackItemMeshController;
+class TextLabel;
+
+class GameManager : public Component {
+  RS_COMPONENT(GameManager)
+
+ public:
+  using ABTestTrack = rs::ABTestTrack;
+  using TrackColorScheme = rs::TrackColorScheme;
+  using EnvironmentLightingScheme = rs::EnvironmentLightingScheme;
+  using AudioEvent = rs::AudioEvent;
+
+  static void Describe(Fields<GameManager>& f);
+
+  // ---- data model, in the order of its design ----
+  bool enableTestMode = false;
+  Ref<LevelController> currentLevel;
+  /// Level templates (root carries a LevelController), in play order.
+  std::vector<TemplateRef> levels;
+  int testABTestLevelsValue = 0;
+  std::vector<ABTestTrack> abTestTracks;
+  bool enableSkinsCheat = false;
+  bool useAlternateSkinForAds = false;
+  int currentLevelIndex = 0;
+  int currentLevelLoopIndex = 0;
+  int currentUserFacingLevelIndex = 0;
+  int currentUserFacingLevel = 0;
+  std::vector<TemplateRef> bonusLevels;
+  int showBonusLevelOfferEveryNlevels = 5;
+  int currentBonusLevelIndex = 0;
+  int bonusLevelExtraCoinsRVMultiplier = 5;
+  std::vector<int> loopIndexEnvironmentAssignments;
+  std::vector<TrackColorScheme> trackColorSchemes;
+  std::vector<TrackColorScheme> cycledTrackColorSchemes;
+  int cycleTrackColorSchemeEveryNLevels = 8;
+
+ private:
+  int lastTrackColorSchemeChangedLevel = 0;
+
+ public:
+  /// Item templates (root carries a StackItemMeshController), one per kind.
+  std::vector<TemplateRef> stackItemMeshTemplates;
+  std::vector<Ref<StackItemMeshController>> stackItemMeshPool;
+  std::vector<Ref<SkinController>> skins;
+  Ref<PlayerController> player;
+  Ref<SceneObject> shadowBall;
+  Ref<SceneObject> cameraRig;
+  Ref<SceneObject> playerStack;
+  Ref<SceneObject> sourceCoinRotation;
+  /// Degrees.
+  float perCoinRotationOffset = 0.0f;
+  Ref<AudioSource> audioCoinHit;
+  Ref<AudioSource> audioStackItemPickedUp;
+  Ref<AudioSource> audioJump;
+  Ref<AudioSource> audioWallHit;
+  Ref<AudioSource> audioChestHit;
+  Ref<AudioSource> audioEndHit;
+  Ref<AudioSource> audioBallCrush;
+  Ref<AudioSource> audioPlayerLost;
+  Ref<AudioSource> audioSpeedBoost;
+  Ref<AudioSource> audioLavaHit;
+  std::vector<AssetRef<AudioClip>> glassBreaks;
+  TemplateRef coinParticlesTemplate;
+
+ private:
+  std::vector<Ref<SceneObject>> coinParticles;
+  int coinParticlesPoolSize = 25;
+  int currentCoinParticleIndex = 0;
+
+ public:
+  TemplateRef ballParticlesTemplate;
+
+ private:
+  std::vector<Ref<SceneObject>> ballParticles;
+  int ballParticlesPoolSize = 10;
+  int currentBallParticleIndex = 0;
+
+ public:
+  Ref<SceneObject> utilTransform;
+  Ref<SceneObject> utilTransform2;
+  Ref<RectTransform> panelHud;
+  Ref<TextLabel> timerText;
+  Ref<TextLabel> scoreText;
+  Ref<SceneObject> skinsButton;
+  /// The floating "+N" text in the HUD that the pool copies (kept hidden).
+  Ref<TextLabel> bonusPointsTextTemplate;
+
+ private:
+  std::vector<Ref<TextLabel>> bonusPointsTexts;
+  int bonusPointsTextPoolSize = 30;
+  int currentBonusPointsTextIndex = 0;
+
+ public:
+  Ref<TextLabel> levelText;
+  Ref<TextLabel> coinText;
+  Ref<TextLabel> GetMoreCoinsRVButtonText;
+  Ref<TextLabel> GetMoreCoinsRVCoinCount;
+  Ref<RectTransform> panelButtonsBackground;
+
+ private:
+  float panelButtonsBackgroundAlpha = 242.0f / 255.0f;
+
+ public:
+  Ref<Image> NextLevelButton;
+  Ref<Image> TryAgainButton;
+  Ref<Image> SkipLevelButton;
+  Ref<Image> GetMoreCoinsButton;
+  Ref<TextLabel> NextLevelButtonText;
+
+ private:
+  float skipAdButtonDelayTime = 2.0f;
+
+ public:
+  Ref<SceneObject> HandSlideImage;
+  int selectedSkinID = 0;
+  Ref<Image> openSkinsUIButton;
+  Ref<RectTransform> skinsUiPanel;
+  Ref<TextLabel> skinsUiCoinCountText;
+  std::vector<Ref<SkinSelectButtonController>> skinSelectButtons;
+  std::vector<Ref<Image>> skinsUiUnlockRandomButtonImages;
+  std::vector<Ref<Image>> skinsUiWatchRVButtonImages;
+  Ref<Image> skinsUiUnlockRandomButton;
+  Ref<Image> skinsUiWatchRVButton;
+  Ref<TextLabel> skinsUnlockRandomButtonCoinCountText;
+  Ref<TextLabel> skinsUiWatchRVButtonCoinCountText;
+
+ private:
+  bool preventSkinsUiFromClosing = false;
+
+ public:
+  bool skinUiInputDisabled = false;
+  Ref<Image> giftPanel;
+  Ref<Image> giftSunburst;
+  Ref<TextLabel> giftPercentText;
+  Ref<Image> giftTreasureChestBlackWhite;
+  Ref<Image> giftTreasureChestColorFill;
+  Ref<Image> giftRewardBackground;
+  Ref<Image> giftRewardSkinImage;
+  Ref<Image> giftBoostButton;
+  Ref<Image> giftSkipBoostButton;
+  Ref<TextLabel> giftSkipBoostButtonText;
+  Ref<Image> giftGetTheGiftButton;
+  Ref<Image> giftSkipTheGiftButton;
+  Ref<TextLabel> giftSkipTheGiftButtonText;
+  Ref<Image> giftGiftCompleteContinueButton;
+  Ref<RectTransform> settingsPanel;
+  Ref<Image> vibrateButton;
+  Ref<Image> noVibrateButton;
+  Ref<Image> audioButton;
+  Ref<Image> noAudioButton;
+  Ref<Image> dataSettingsButton;
+  Ref<RectTransform> bonusLevelOfferPanel;
+  Ref<Image> bonusLevelImage;
+  Ref<Image> skipBonusLevelButton;
+  bool vibrateActive = true;
+  bool audioActive = true;
+
+ private:
+  TweenHandle giftProgressTween;
+  int giftWorkflowState = 0;
+  int defaultGiftProgressPercentage = 10;
+  int boostGiftProgressPercentage = 20;
+  float giftProgressDelay = 0.5f;
+  float giftProgressDuration = 1.0f;
+  EaseCurve giftProgressEase = EaseCurve::InOutQuad;
+  /// Degrees per second of scaled time.
+  float giftSunburstRotationSpeed = 10.0f;
+
+ public:
+  Ref<Image> HudAlertImage;
+  int EarnedCoins = 0;
+  int StartingRandomPurchaseAmount = 300;
+  int RandomPurchaseIncrementAmount = 50;
+  int RandomPurchaseCount = 0;
+  int WatchRVRewardAmount = 400;
+  int nextRandomUnlockAmount = 300;
+
+ private:
+  bool randomSkinSelectionInProgress = false;
+  std::vector<Ref<SkinSelectButtonController>> randomCandidates;
+
+ public:
+  bool allowPlayerInput = false;
+  Ref<MovableItemController> occupiedMovableItem;
+  ColorRGBA activatedControlEmissionBrightColor{1.0f, 1.0f, 1.0f, 1.0f};
+  ColorRGBA activatedControlEmissionDimColor{0.0f, 0.0f, 0.0f, 1.0f};
+  ColorRGBA activatedControlEmissionFinalLockColor{1.0f, 1.0f, 1.0f, 1.0f};
+  Ref<CurveSmootherController> activeCurveSmoother;
+  float maxActivateDistance = 20.0f;
+  float minActivateDistance = 1.0f;
+  /// Degrees.
+  float activateControlsWithinAngle = 20.0f;
+  std::vector<EnvironmentLightingScheme> environmentLightingSchemes;
+  std::vector<EnvironmentLightingScheme> gradientCycleSchemes;
+  int gradientCycleCount = 4;
+
+ private:
+  int lastGradientChangeLevel = 0;
+
+ public:
+  /// Its direct children are the environments, by child index.
+  Ref<SceneObject> environmentsContainer;
+  Ref<SceneObject> water;
+  Ref<SpinnerPanelController> spinnerPanel;
+
+ private:
+  bool isSdkReady = false;
+
+ public:
+  bool enableDebugText = false;
+  Ref<TextLabel> debugText;
+  std::vector<int> levelsToShowAppRater;
+  std::vector<AssetRef<Material>> stickmanMaterials;
+
+ private:
+  int bonusPointMultiplier = 5;
+  int levelCoinCount = 0;
+
+ public:
+  bool levelStarted = false;
+  /// Seconds since the level was loaded (scaled) at the first touch.
+  float levelStartTime = 0.0f;
+  Ref<EndPlatformController> activeEndPlatform;
+
+ private:
+  float skinPanelTitleTouchStartTime = 0.0f;
+  float skinPanelTitleTouchStartDuration = 8.0f;
+
+ public:
+  bool UIOpen = false;
+  bool gameInPlay = false;
+
+ private:
+  Vec2 bonusPointTextDefaultPosition{0.0f, 0.0f};
+  ColorRGBA bonusPointTextDefaultColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+ public:
+  float defaultTimeScale = 2.0f;
+
+ private:
+  Ref<AdBrokerController> adBroker;
+  std::string rewardedVideoType = "skip";
+  /// Seconds of real time.
+  float levelBreakInterval = 30.0f;
+  float nextLevelBreakTime = 0.0f;
+  int noLevelBreakBeforeLevel = 1;
+  TweenHandle uiTween;
+  TweenHandle uiTween2;
+  int abTestLevelsCohort = 0;
+
+ public:
+  bool deviceSupportsHaptic = false;
+
+  // ---- hooks ----
+  void OnCreate() override;
+  void OnBeforeFirstFrame() override;
+  void OnUpdate() override;
+  void OnDestroy() override;
+
+  // ---- start-up (GameManagerStartup.cpp) ----
+  /// False until the publisher SDK is ready: the player does nothing meanwhile.
+  bool AllowPlayerUpdate() const { return isSdkReady; }
+  void OnPublisherLoadedEvent(bool success, const PublisherError& error);
+  void OnPublisherReadyEvent();
+  void HideSpinnerPanel();
+
+  // ---- level flow (GameManagerLevelFlow.cpp) ----
+  /// The first touch of a level: launches the run.
+  void StartLevelPlay();
+  void InitPlayerStartPosition(const Vec3& startPosition, const Quat& startRotation);
+  void DisablePlayerInput() { allowPlayerInput = false; }
+  void EnablePlayerInput() { allowPlayerInput = true; }
+  // Templates so that only their callers need the movable item's full type.
+  template <class Item = MovableItemController>
+  void OnPlayerEnteredMovableItem(Item* item) {
+    occupiedMovableItem = item;
+  }
+  /// Clears the occupied item only when it is `item`.
+  template <class Item = MovableItemController>
+  void OnPlayerLeftMovableItem(Item* item) {
+    if (occupiedMovableItem.GetObject() == static_cast<Object*>(item)) occupiedMovableItem.Reset();
+  }
+
+  // ---- environment and colour cycles (GameManagerEnvironment.cpp) ----
+  void SetEnvironment(bool useCycle, int environmentID);
+
+  // ---- results (GameManagerResults.cpp) ----
+  void OnLevelWon();
+  void OnLevelLost();
+  /// One second after the last end-of-level collection of a won level.
+  void ShowNextLevelUI();
+  void SdkLevelWonComplete();
+  void SdkLevelLostComplete();
+  /// The one answer of a rewarded video.
+  void RewardVideoFinalResponseEvent(bool rewardGiven);
+
+  // ---- score and coins (GameManagerScore.cpp) ----
+  void OnCoinHit(int value);
+  void SaveScore();
+  void ShowBallPointsCollectionUI(int count);
+  void AddToScore(int addValue);
+  void AddCoinWinnings(int wonCount);
+  void ShowBonusPointsText(const std::string& points);
+  TextLabel* GetNextBonusPointText();
+  /// Turns the coin rotation source one step about its forward axis; its new world rotation.
+  Quat GetNextCoinRotation();
+
+  // ---- pools, sound, haptics, debug text (GameManagerPools.cpp, GameManagerFeedback.cpp) ----
+  void ActivateNextCoinParticle(const Vec3& position);
+  void ActivateNextBallPointParticle(const Vec3& position, const Material* ballMaterial);
+  StackItemMeshController* InstantiateNewStackItemMesh(StackItemMeshType type, bool markAsInstatiated,
+                                                       bool makeActive);
+  /// A waiting item of `type` from this level's pool, taken and activated; nullptr when none.
+  StackItemMeshController* GetStackItemMeshFromPool(StackItemMeshType type);
+  void PlayAudioEvent(AudioEvent audioEvent);
+  void DoHaptic(HapticKind haptic);
+  void StartContinuousHaptic();
+  void StopContinuousHaptic();
+  void WriteToDebugText(const std::string& message);
+
+  // ---- skins and gift (GameManagerMeta.cpp) ----
+  void InitSkinsUI();
+  void RefreshSkinsUI(bool updateUI);
+  void SetActivePlayerSkin();
+  void SetGiftWorfkflowState(int newState);
+
+  // ---- read-outs of run-time state, for the interface, tools and tests ----
+  bool IsSdkReady() const { return isSdkReady; }
+  int LevelCoinCount() const { return levelCoinCount; }
+  int GiftWorkflowState() const { return giftWorkflowState; }
+  const std::vector<Ref<SceneObject>>& CoinParticles() const { return coinParticles; }
+  const std::vector<Ref<SceneObject>>& BallParticles() const { return ballParticles; }
+  const std::vector<Ref<TextLabel>>& BonusPointsTexts() const { return bonusPointsTexts; }
+  AdBrokerController* AdBroker() const;
+  int LastGradientChangeLevel() const { return lastGradientChangeLevel; }
+  int LastTrackColorSchemeChangedLevel() const { return lastTrackColorSchemeChangedLevel; }
+
+ private:
+  void PreloadGame();
+  void InstantiateShadowBall();
+  void LoadLevel();
+  void BuildTestLevel();
+  void BuildBonusLevel();
+  void BuildNormalLevel();
+  /// True (and the change recorded) when the cycle of `period` levels steps at this level.
+  bool CycleStepDue(int period, int& lastChangeLevel, std::string_view lastChangeKey);
+  void AdvanceLightingCycle();
+  void AdvanceTrackColorCycle();
+  void DestroyCurrentLevel();
+  LevelController* InstantiateLevel(const TemplateRef& levelTemplate);
+  int GetCurrentScore();
+  void PopulateCoinParticlesPool();
+  void PopulateBallParticlesPool();
+  void PopulateBonusPointTextPool();
+  void InitStackItemMeshPool(LevelController& level);
+  void SetNextGradientLightingSchemeID();
+  void SetNextTrackColorSchemeID();
+  /// A stored cycle index that no longer fits its list reads as 0 and is rewritten.
+  int ReadCycleIndex(std::string_view key, size_t count);
+  void RegisterUiActions();
+  void UnregisterUiActions();
+};
+
+}  // namespace rs

@@ -1,0 +1,243 @@
+// Level loading and progression: choosing and building the level, the two look cycles, the
+// level numbering, the first touch and the small calls the level and its features make.
+
+#include "game/GameManager.h"
+
+#include "platform/core/Log.h"
+#include "game/GameUi.h"
+#include "game/PreferenceKeys.h"
+
+#include "level/LevelController.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
+#include "platform/scene/Time.h"
+#include "platform/sdk/Sdks.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/TextLabel.h"
+#include "player/CameraRigController.h"
+#include "player/PlayerController.h"
+#include "player/PlayerStackController.h"
+#include "player/StackItemMeshController.h"
+
+namespace rs {
+
+namespace {
+
+void SetLabel(const Ref<TextLabel>& label, std::string text) {
+  if (label) label->SetText(std::move(text));
+}
+
+PlayerStackController* StackOf(const Ref<SceneObject>& playerStack) {
+  return playerStack ? playerStack->GetComponent<PlayerStackController>() : nullptr;
+}
+
+}  // namespace
+
+void GameManager::LoadLevel() {
+  Time::SetTimeScale(defaultTimeScale);
+  gameInPlay = false;
+
+  gameui::SetShown(openSkinsUIButton, true);
+  PlayerStackController* stack = StackOf(playerStack);
+  if (stack != nullptr) gameui::SetShown(stack->dustParticles, false);
+  gameui::SetShown(water, false);
+
+  levelCoinCount = 0;
+  levelStarted = false;
+
+  gameui::SetShown(scoreText, true);
+  gameui::SetShown(bonusPointsTextTemplate, false);
+  gameui::SetShown(NextLevelButton, false);
+  gameui::SetShown(TryAgainButton, false);
+  gameui::SetShown(SkipLevelButton, false);
+  gameui::SetShown(GetMoreCoinsButton, false);
+
+  SetGiftWorfkflowState(0);
+  if (cameraRig) {
+    if (auto* rig = cameraRig->GetComponent<CameraRigController>()) rig->ResetRig();
+  }
+  if (stack != nullptr) stack->SetActiveItemsCount(0);
+
+  EarnedCoins = Prefs::GetInt(prefkeys::kEarnedCoins, 0);
+  SetLabel(coinText, std::to_string(EarnedCoins));
+  RandomPurchaseCount = Prefs::GetInt(prefkeys::kRandomPurchaseCount, 0);
+  nextRandomUnlockAmount = StartingRandomPurchaseAmount + RandomPurchaseCount * RandomPurchaseIncrementAmount;
+  SetLabel(skinsUnlockRandomButtonCoinCountText, std::to_string(nextRandomUnlockAmount));
+  SetLabel(skinsUiWatchRVButtonCoinCountText, std::to_string(WatchRVRewardAmount));
+
+  const int playBonusLevel = Prefs::GetInt(prefkeys::kPlayBonusLevel, 0);
+  Prefs::SetInt(prefkeys::kPlayBonusLevel, 0);
+  if (enableTestMode) {
+    BuildTestLevel();
+  } else if (playBonusLevel == 1) {
+    BuildBonusLevel();
+  } else {
+    BuildNormalLevel();
+  }
+  LevelController* level = currentLevel.Get();
+  if (level == nullptr) {
+    log::error("GameManager: no level could be built (see the message above); the game waits");
+    return;
+  }
+
+  SetLabel(scoreText, std::to_string(GetCurrentScore()));
+  gameui::SetShown(water, level->enableWater);
+  InitStackItemMeshPool(*level);
+  StackItemMeshController* firstItem =
+      InstantiateNewStackItemMesh(level->startingPlayerStackItemType, true, true);
+  if (stack != nullptr) stack->InitStack(firstItem);
+  RefreshSkinsUI(false);
+
+  if (scoreText && scoreText->Text() == "0") {
+    // A player who has not scored yet gets haptics back at every load.
+    Prefs::SetInt(prefkeys::kVibrateActive, 1);
+    vibrateActive = true;
+  }
+  if (player) player->PrepareForLevelStart();
+
+  uiTween.Kill();
+  uiTween2.Kill();
+  gameui::SetShown(TryAgainButton, false);
+  gameui::SetShown(SkipLevelButton, false);
+  gameui::SetShown(NextLevelButton, false);
+  gameui::SetShown(GetMoreCoinsButton, false);
+  gameui::SetShown(panelButtonsBackground, false);
+
+  if (player) {
+    RigidBody* body = player->rb ? player->rb.Get() : player->Owner().GetComponent<RigidBody>();
+    if (body != nullptr) body->SetUseGravity(true);
+  }
+  Sdks::Publisher().LevelStarted(currentUserFacingLevelIndex);
+}
+
+void GameManager::BuildTestLevel() {
+  // The level placed in the scene is reused as it is: nothing is destroyed or instantiated.
+  if (!currentLevel) {
+    log::error("GameManager: test mode needs the scene's level in currentLevel");
+    return;
+  }
+  currentLevel->InitLevel(this);
+  SetLabel(levelText, "TEST LEVEL");
+  if (currentLevel->environmentLightingScheme == AmbientLightingSchemeName::GradientCycleMember) {
+    currentLevel->OverrideLightingScheme(0, true);
+  }
+}
+
+void GameManager::BuildBonusLevel() {
+  DestroyCurrentLevel();
+  if (bonusLevels.empty()) {
+    log::error("GameManager: bonusLevels is empty");
+    return;
+  }
+  currentBonusLevelIndex = Prefs::GetInt(prefkeys::kBonusLevelIndex, 0);
+  // A negative index only comes from a damaged store; like one past the end it restarts at 0.
+  if (currentBonusLevelIndex > static_cast<int>(bonusLevels.size()) - 1 || currentBonusLevelIndex < 0) {
+    currentBonusLevelIndex = 0;
+    Prefs::SetInt(prefkeys::kBonusLevelIndex, 0);
+  }
+  currentLevel = InstantiateLevel(bonusLevels[static_cast<size_t>(currentBonusLevelIndex)]);
+  if (!currentLevel) return;
+  currentLevel->InitLevel(this);
+  SetLabel(levelText, "BONUS LEVEL");
+  gameui::SetShown(HandSlideImage, true);
+}
+
+void GameManager::BuildNormalLevel() {
+  DestroyCurrentLevel();
+  if (levels.empty()) {
+    log::error("GameManager: levels is empty");
+    return;
+  }
+  currentLevelIndex = Prefs::GetInt(prefkeys::kCurrentLevelIndex, 0);
+  currentLevelLoopIndex = Prefs::GetInt(prefkeys::kCurrentLevelLoopIndex, 0);
+  const int levelCount = static_cast<int>(levels.size());
+  if (currentLevelIndex > levelCount - 1) {
+    currentLevelIndex = 0;
+    currentLevelLoopIndex += 1;
+    Prefs::SetInt(prefkeys::kCurrentLevelIndex, currentLevelIndex);
+    Prefs::SetInt(prefkeys::kCurrentLevelLoopIndex, currentLevelLoopIndex);
+  } else if (currentLevelIndex < 0) {
+    // Only a damaged store holds a negative index; it restarts the current loop.
+    log::warn("GameManager: stored CurrentLevelIndex {} is negative; playing level index 0", currentLevelIndex);
+    currentLevelIndex = 0;
+    Prefs::SetInt(prefkeys::kCurrentLevelIndex, 0);
+  }
+  currentUserFacingLevelIndex = currentLevelIndex + currentLevelLoopIndex * levelCount;
+  currentUserFacingLevel = currentUserFacingLevelIndex + 1;
+
+  currentLevel = InstantiateLevel(levels[static_cast<size_t>(currentLevelIndex)]);
+  if (!currentLevel) return;
+  currentLevel->InitLevel(this);
+  SetLabel(levelText, "LEVEL " + std::to_string(currentUserFacingLevel));
+  gameui::SetShown(HandSlideImage, true);
+
+  if (currentLevel->environmentLightingScheme == AmbientLightingSchemeName::GradientCycleMember) {
+    AdvanceLightingCycle();
+  }
+  AdvanceTrackColorCycle();
+}
+
+bool GameManager::CycleStepDue(int period, int& lastChangeLevel, std::string_view lastChangeKey) {
+  // Comparing with the last change level makes a cycle advance at most once per user-facing level,
+  // however often that level is loaded again.
+  const int n = currentUserFacingLevelIndex;
+  if (n <= 0 || period <= 0 || n % period != 0 || n == lastChangeLevel) return false;
+  lastChangeLevel = n;
+  Prefs::SetInt(lastChangeKey, n);
+  return true;
+}
+
+void GameManager::AdvanceLightingCycle() {
+  if (CycleStepDue(gradientCycleCount, lastGradientChangeLevel, prefkeys::kLastGradientChangeLevel)) {
+    SetNextGradientLightingSchemeID();
+  }
+  const int index = ReadCycleIndex(prefkeys::kCurrentGradientLightingSchemeIndex, gradientCycleSchemes.size());
+  currentLevel->OverrideLightingScheme(index, true);
+}
+
+void GameManager::AdvanceTrackColorCycle() {
+  if (CycleStepDue(cycleTrackColorSchemeEveryNLevels, lastTrackColorSchemeChangedLevel,
+                   prefkeys::kLastTrackColorSchemeChangedLevel)) {
+    SetNextTrackColorSchemeID();
+  }
+  const int index = ReadCycleIndex(prefkeys::kCurrentTrackColorSchemeIndex, cycledTrackColorSchemes.size());
+  currentLevel->OverrideTrackColorScheme(index, true);
+}
+
+void GameManager::DestroyCurrentLevel() {
+  if (currentLevel) GetScene()->Destroy(&currentLevel->Owner());
+  currentLevel = nullptr;
+}
+
+LevelController* GameManager::InstantiateLevel(const TemplateRef& levelTemplate) {
+  if (!levelTemplate) {
+    log::error("GameManager: a level entry names no template");
+    return nullptr;
+  }
+  SceneObject* root = GetScene()->Instantiate(*levelTemplate.value);
+  auto* level = root != nullptr ? root->GetComponent<LevelController>() : nullptr;
+  if (level == nullptr) {
+    log::error("GameManager: level template {} has no LevelController on its root", levelTemplate->Source());
+    if (root != nullptr) GetScene()->Destroy(root);
+  }
+  return level;
+}
+
+void GameManager::StartLevelPlay() {
+  gameInPlay = true;
+  levelStarted = true;
+  if (player) player->DoLevelStart();
+  gameui::SetShown(HandSlideImage, false);
+  gameui::SetShown(scoreText, false);
+  levelStartTime = Time::TimeSinceLevelLoad();
+}
+
+void GameManager::InitPlayerStartPosition(const Vec3& startPosition, const Quat& startRotation) {
+  if (player) player->Owner().SetPosition(startPosition);
+  if (cameraRig) cameraRig->SetPositionAndRotation(startPosition, startRotation);
+  if (player && player->playerSlideControl) player->playerSlideControl->SetRotation(startRotation);
+  if (player && player->slideAnchor) player->slideAnchor->SetLocalPosition(Vec3{0.0f});
+}
+
+}  // namespace rs

@@ -1,0 +1,39 @@
+// The calls level loading and preload make into the skins panel, the active skin and the gift
+// workflow. This first version does what each of them does before the meta-game exists: the
+// scene's own character model stays on the player and the gift panel closes.
+
+#include "game/GameManager.h"
+
+#include "platform/core/Log.h"
+#include "game/GameUi.h"
+
+#include "platform/ui/Image.h"
+
+namespace rs {
+
+void GameManager::InitSkinsUI() {
+  // The skin buttons are made by the skins panel; with none in the scene there is nothing to set up.
+}
+
+void GameManager::RefreshSkinsUI(bool updateUI) { (void)updateUI; }
+
+void GameManager::SetActivePlayerSkin() {
+  // Without a skin catalogue the scene's own character model is the active skin.
+}
+
+void GameManager::SetGiftWorfkflowState(int newState) {
+  if (newState != 0) {
+    log::warn("GameManager: gift workflow state {} is not available yet; the gift panel stays closed", newState);
+  }
+  giftWorkflowState = 0;
+  gameui::SetShown(giftPanel, false);
+  gameui::SetShown(giftRewardBackground, false);
+  if (giftRewardSkinImage) giftRewardSkinImage->SetSprite(nullptr);
+  gameui::SetShown(giftBoostButton, false);
+  gameui::SetShown(giftSkipBoostButton, false);
+  gameui::SetShown(giftGetTheGiftButton, false);
+  gameui::SetShown(giftSkipTheGiftButton, false);
+  gameui::SetShown(giftGiftCompleteContinueButton, false);
+}
+
+}  // namespace rs

@@ -1,0 +1,117 @@
+// Score, coins and the floating "+N" texts.
+
+#include "game/GameManager.h"
+#include "game/PreferenceKeys.h"
+
+#include "platform/store/Prefs.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+
+namespace rs {
+
+namespace {
+
+constexpr float kBonusTextDelay = 0.15f;
+constexpr float kBonusTextGrowDuration = 1.0f;
+constexpr float kBonusTextFadeDuration = 2.9f;
+constexpr float kBonusTextRiseDuration = 3.0f;
+constexpr float kBonusTextRise = 500.0f;
+
+}  // namespace
+
+int GameManager::GetCurrentScore() {
+  if (Prefs::GetInt(prefkeys::kLevel0Score, 0) <= 0) return Prefs::GetInt(prefkeys::kCurrentScore, 0);
+  // Older versions kept one score per level; they are summed once into the cumulative score.
+  int sum = 0;
+  for (int i = 0; i < currentUserFacingLevelIndex; ++i) sum += Prefs::GetInt(prefkeys::LevelScore(i), 0);
+  Prefs::SetInt(prefkeys::kLevel0Score, 0);
+  Prefs::SetInt(prefkeys::kCurrentScore, sum);
+  return sum;
+}
+
+void GameManager::OnCoinHit(int value) {
+  levelCoinCount += value;
+  if (coinText) coinText->SetText(std::to_string(EarnedCoins + levelCoinCount));
+}
+
+void GameManager::SaveScore() {
+  Prefs::SetInt(prefkeys::kCurrentScore, GetCurrentScore() + levelCoinCount);
+  EarnedCoins += levelCoinCount;
+  Prefs::SetInt(prefkeys::kEarnedCoins, EarnedCoins);
+}
+
+void GameManager::ShowBallPointsCollectionUI(int count) {
+  const int c = (count + 1) * bonusPointMultiplier;
+  levelCoinCount += c;
+  AddToScore(c);
+  AddCoinWinnings(c);
+  ShowBonusPointsText("+" + std::to_string(c));
+}
+
+void GameManager::AddToScore(int addValue) {
+  const int s = GetCurrentScore() + addValue;
+  Prefs::SetInt(prefkeys::kCurrentScore, s);
+  if (scoreText) scoreText->SetText(std::to_string(s));
+}
+
+void GameManager::AddCoinWinnings(int wonCount) {
+  // Added to the stored wallet, so a purchase made since the level loaded is not undone.
+  EarnedCoins = Prefs::GetInt(prefkeys::kEarnedCoins, 0) + wonCount;
+  Prefs::SetInt(prefkeys::kEarnedCoins, EarnedCoins);
+  if (coinText) coinText->SetText(std::to_string(EarnedCoins));
+  if (skinsUiCoinCountText) skinsUiCoinCountText->SetText(std::to_string(EarnedCoins));
+  RefreshSkinsUI(false);
+}
+
+TextLabel* GameManager::GetNextBonusPointText() {
+  if (bonusPointsTexts.empty()) return nullptr;
+  TextLabel* text = bonusPointsTexts[static_cast<size_t>(currentBonusPointsTextIndex)].Get();
+  currentBonusPointsTextIndex = (currentBonusPointsTextIndex + 1) % static_cast<int>(bonusPointsTexts.size());
+  if (text == nullptr) return nullptr;
+  text->Owner().SetActive(true);
+  if (auto* rect = text->GetComponent<RectTransform>()) {
+    // The scale and move tweens ride on the rectangle; a fade still running on the label stays.
+    Tween::KillTarget(*rect);
+    rect->SetAnchoredPosition(bonusPointTextDefaultPosition);
+  }
+  text->SetColor(bonusPointTextDefaultColor);
+  return text;
+}
+
+void GameManager::ShowBonusPointsText(const std::string& points) {
+  TextLabel* text = GetNextBonusPointText();
+  if (text == nullptr) return;
+  text->Owner().SetActive(true);
+  text->SetText(points);
+  SceneObject& object = text->Owner();
+  object.SetLocalScale(Vec3{0.0f});
+  auto* rect = text->GetComponent<RectTransform>();
+  if (rect == nullptr) return;
+
+  Tween::Vector3(
+      *rect, [&object] { return object.LocalScale(); }, [&object](const Vec3& s) { object.SetLocalScale(s); },
+      Vec3{1.0f}, kBonusTextGrowDuration)
+      .SetEase(Ease::OutElastic)
+      .SetDelay(kBonusTextDelay);
+  Tween::Fade(
+      *text, [text] { return text->Color(); }, [text](const ColorRGBA& c) { text->SetColor(c); }, 0.0f,
+      kBonusTextFadeDuration)
+      .SetEase(Ease::InOutQuad)
+      .SetDelay(kBonusTextDelay);
+  const float riseTo = rect->AnchoredPosition().y + kBonusTextRise;
+  Tween::Vector2Axis(
+      *rect, [rect] { return rect->AnchoredPosition(); }, [rect](const Vec2& p) { rect->SetAnchoredPosition(p); },
+      Axis::Y, riseTo, kBonusTextRiseDuration)
+      .SetEase(Ease::InOutQuad)
+      .SetDelay(kBonusTextDelay)
+      .OnComplete([&object] { object.SetActive(false); });
+}
+
+Quat GameManager::GetNextCoinRotation() {
+  if (!sourceCoinRotation) return Quat{1.0f, 0.0f, 0.0f, 0.0f};
+  sourceCoinRotation->RotateLocal(Vec3{0.0f, 0.0f, perCoinRotationOffset});
+  return sourceCoinRotation->Rotation();
+}
+
+}  // namespace rs

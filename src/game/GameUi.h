@@ -1,0 +1,25 @@
+#pragma once
+// Small helpers the GameManager's routines share for the interface references they hold.
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/SceneObject.h"
+
+#include <string>
+
+namespace rs::gameui {
+
+/// The scene object a reference names: the object itself, or a component's owner; nullptr for none.
+inline SceneObject* ObjectOf(const RefBase& ref) {
+  Object* o = ref.GetObject();
+  if (auto* object = dynamic_cast<SceneObject*>(o)) return object;
+  if (auto* component = dynamic_cast<Component*>(o)) return &component->Owner();
+  return nullptr;
+}
+
+/// Shows or hides the scene object behind `ref`; a reference left empty in the scene does nothing.
+inline void SetShown(const RefBase& ref, bool shown) {
+  if (SceneObject* object = ObjectOf(ref)) object->SetActive(shown);
+}
+
+}  // namespace rs::gameui

@@ -1,0 +1,47 @@
+#pragma once
+// Every key of the preference store the game uses, in one table. All values are 32-bit integers;
+// a key never written reads as the default its reader gives (0 throughout). Keys built from a
+// prefix and an index append the index in plain decimal ("SkinAcquired_3", "Level0Score").
+
+#include <string>
+#include <string_view>
+
+namespace rs::prefkeys {
+
+inline constexpr std::string_view kCurrentLevelIndex = "CurrentLevelIndex";
+inline constexpr std::string_view kCurrentLevelLoopIndex = "CurrentLevelLoopIndex";
+inline constexpr std::string_view kPlayBonusLevel = "PlayBonusLevel";
+inline constexpr std::string_view kBonusLevelIndex = "BonusLevelIndex";
+inline constexpr std::string_view kOfferBonusLevel = "OfferBonusLevel";
+inline constexpr std::string_view kLastGradientChangeLevel = "LastGradientChangeLevel";
+inline constexpr std::string_view kCurrentGradientLightingSchemeIndex = "CurrentGradientLightingSchemeIndex";
+inline constexpr std::string_view kLastTrackColorSchemeChangedLevel = "LastTrackColorSchemeChangedLevel";
+inline constexpr std::string_view kCurrentTrackColorSchemeIndex = "CurrentTrackColorSchemeIndex";
+inline constexpr std::string_view kCurrentScore = "CurrentScore";
+inline constexpr std::string_view kLevel0Score = "Level0Score";
+inline constexpr std::string_view kEarnedCoins = "EarnedCoins";
+inline constexpr std::string_view kRandomPurchaseCount = "RandomPurchaseCount";
+inline constexpr std::string_view kVibrateActive = "VibrateActive";
+inline constexpr std::string_view kAudioHasBeenConfigured = "AudioHasBeenConfigured";
+inline constexpr std::string_view kAudioActive = "AudioActive";
+inline constexpr std::string_view kCurrentSkinID = "CurrentSkinID";
+inline constexpr std::string_view kStickmanColorIndex = "StickmanColorIndex";
+inline constexpr std::string_view kCurrentGiftProgress = "CurrentGiftProgress";
+inline constexpr std::string_view kCurrentGiftProgressSkinID = "CurrentGiftProgressSkinID";
+
+// Prefixes of the indexed keys.
+inline constexpr std::string_view kSkinAcquiredPrefix = "SkinAcquired_";
+inline constexpr std::string_view kSkinPrevSelectedPrefix = "SkinPrevSelected_";
+
+/// "Level" + index + "Score": an older per-level score, folded into "CurrentScore" once.
+inline std::string LevelScore(int levelIndex) { return "Level" + std::to_string(levelIndex) + "Score"; }
+/// "SkinAcquired_" + skin index.
+inline std::string SkinAcquired(int skinIndex) {
+  return std::string(kSkinAcquiredPrefix) + std::to_string(skinIndex);
+}
+/// "SkinPrevSelected_" + skin index.
+inline std::string SkinPrevSelected(int skinIndex) {
+  return std::string(kSkinPrevSelectedPrefix) + std::to_string(skinIndex);
+}
+
+}  // namespace rs::prefkeys

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace rs {
+
+/// Makes the level components (LevelController, TrackPartController) loadable by name.
+void RegisterLevelComponents();
+
+}  // namespace rs

@@ -1,0 +1,22 @@
+#include "player/PlayerComponents.h"
+
+#include "platform/scene/TypeInfo.h"
+#include "player/CameraRigController.h"
+#include "player/PlayerBallController.h"
+#include "player/PlayerController.h"
+#include "player/PlayerStackController.h"
+#include "player/StackItemController.h"
+#include "player/StackItemMeshController.h"
+
+namespace rs {
+
+void RegisterPlayerComponents() {
+  TypeRegistry::Register<PlayerController>();
+  TypeRegistry::Register<PlayerBallController>();
+  TypeRegistry::Register<PlayerStackController>();
+  TypeRegistry::Register<StackItemController>();
+  TypeRegistry::Register<StackItemMeshController>();
+  TypeRegistry::Register<CameraRigController>();
+}
+
+}  // namespace rs

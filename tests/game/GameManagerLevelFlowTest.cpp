@@ -1,0 +1,195 @@
+#include "support/GameFixture.h"
+
+#include "game/PreferenceKeys.h"
+#include "level/LevelController.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/TextLabel.h"
+#include "player/PlayerController.h"
+
+namespace rs::test {
+namespace {
+
+std::string LevelName(GameManager& game) { return game.currentLevel ? game.currentLevel->Owner().Name() : "none"; }
+
+// ---- which level a load builds, and how it is numbered (two normal levels in the test scene) ----
+
+struct SelectionCase {
+  const char* name;
+  int storedIndex, storedLoop, playBonus, storedBonusIndex;
+  const char* level;
+  int index, loop, userFacingIndex, userFacingLevel;
+  const char* caption;
+};
+
+class LevelSelectionTest : public GameFixture, public ::testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(LevelSelectionTest, BuildsTheStoredLevel) {
+  const SelectionCase& c = GetParam();
+  Prefs().SetInt(prefkeys::kCurrentLevelIndex, c.storedIndex);
+  Prefs().SetInt(prefkeys::kCurrentLevelLoopIndex, c.storedLoop);
+  Prefs().SetInt(prefkeys::kPlayBonusLevel, c.playBonus);
+  Prefs().SetInt(prefkeys::kBonusLevelIndex, c.storedBonusIndex);
+  Boot();
+  EXPECT_EQ(LevelName(Game()), c.level);
+  EXPECT_EQ(Game().levelText->Text(), c.caption);
+  EXPECT_EQ(Game().currentUserFacingLevelIndex, c.userFacingIndex);
+  EXPECT_EQ(Game().currentUserFacingLevel, c.userFacingLevel);
+  EXPECT_EQ(Prefs().GetInt(prefkeys::kCurrentLevelIndex, -1), c.index);
+  EXPECT_EQ(Prefs().GetInt(prefkeys::kCurrentLevelLoopIndex, -1), c.loop);
+  EXPECT_EQ(Prefs().GetInt(prefkeys::kPlayBonusLevel, -1), 0) << "the request is consumed by the load";
+  ASSERT_FALSE(Publisher().LevelsStarted().empty());
+  EXPECT_EQ(Publisher().LevelsStarted().back(), c.userFacingIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Progression, LevelSelectionTest,
+    ::testing::Values(SelectionCase{"FirstLevel", 0, 0, 0, 0, "LevelA", 0, 0, 0, 1, "LEVEL 1"},
+                      SelectionCase{"SecondLevel", 1, 0, 0, 0, "LevelB", 1, 0, 1, 2, "LEVEL 2"},
+                      SelectionCase{"WrapsIntoTheNextLoop", 2, 0, 0, 0, "LevelA", 0, 1, 2, 3, "LEVEL 3"},
+                      SelectionCase{"LaterLoop", 1, 3, 0, 0, "LevelB", 1, 3, 7, 8, "LEVEL 8"},
+                      // A bonus level keeps the numbering of the normal level before it (none yet: 0).
+                      SelectionCase{"BonusLevel", 1, 0, 1, 0, "BonusA", 1, 0, 0, 0, "BONUS LEVEL"},
+                      SelectionCase{"BonusIndexPastTheEnd", 0, 0, 1, 5, "BonusA", 0, 0, 0, 0, "BONUS LEVEL"}),
+    [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
+
+using LevelFlowTest = GameFixture;
+
+TEST_F(LevelFlowTest, BonusIndexPastTheEndIsWrittenBackAsZero) {
+  Prefs().SetInt(prefkeys::kPlayBonusLevel, 1);
+  Prefs().SetInt(prefkeys::kBonusLevelIndex, 5);
+  Boot();
+  EXPECT_EQ(Prefs().GetInt(prefkeys::kBonusLevelIndex, -1), 0);
+  EXPECT_TRUE(Game().currentLevel->isBonusLevel);
+}
+
+TEST_F(LevelFlowTest, LevelWaitsWithGravityOnUntilTheFirstTouch) {
+  Boot();
+  EXPECT_TRUE(Game().player->rb->UseGravity());
+  EXPECT_FALSE(Game().levelStarted);
+  EXPECT_FALSE(Game().gameInPlay);
+  EXPECT_TRUE(Game().HandSlideImage->ActiveSelf());
+  EXPECT_TRUE(Game().scoreText->Owner().ActiveSelf());
+  Frames(20);
+  Game().StartLevelPlay();
+  EXPECT_TRUE(Game().levelStarted);
+  EXPECT_TRUE(Game().gameInPlay);
+  EXPECT_FALSE(Game().HandSlideImage->ActiveSelf());
+  EXPECT_FALSE(Game().scoreText->Owner().ActiveSelf());
+  EXPECT_GT(Game().levelStartTime, 0.0f);
+}
+
+TEST_F(LevelFlowTest, StartPositionPlacesBallRigAndSlideControl) {
+  Boot();
+  const Vec3 at{3, 4, 5};
+  const Quat turn = math::Euler(Vec3{0, 90, 0});
+  Game().player->slideAnchor->SetLocalPosition(Vec3{1, 0, 0});
+  Game().InitPlayerStartPosition(at, turn);
+  EXPECT_EQ(Game().player->Owner().Position(), at);
+  EXPECT_LT(glm::distance(Game().cameraRig->Position(), at), 1e-5f);
+  EXPECT_LT(glm::distance(Game().cameraRig->EulerAngles(), Vec3(0, 90, 0)), 1e-3f);
+  EXPECT_LT(glm::distance(Game().player->playerSlideControl->EulerAngles(), Vec3(0, 90, 0)), 1e-3f);
+  EXPECT_EQ(Game().player->slideAnchor->LocalPosition(), Vec3{0.0f});
+}
+
+// ---- the two look cycles ----
+
+struct CycleCase {
+  const char* name;
+  int storedIndex, storedLoop;  // picks the user-facing index: index + loop * 2
+  int lastGradient, lastTrack;  // last change levels stored before the load
+  int expectGradientIndex, expectTrackIndex;
+};
+
+class LookCycleTest : public GameFixture, public ::testing::WithParamInterface<CycleCase> {};
+
+TEST_P(LookCycleTest, AdvancesAtMostOncePerUserFacingLevel) {
+  const CycleCase& c = GetParam();
+  Prefs().SetInt(prefkeys::kCurrentLevelIndex, c.storedIndex);
+  Prefs().SetInt(prefkeys::kCurrentLevelLoopIndex, c.storedLoop);
+  Prefs().SetInt(prefkeys::kLastGradientChangeLevel, c.lastGradient);
+  Prefs().SetInt(prefkeys::kLastTrackColorSchemeChangedLevel, c.lastTrack);
+  Boot();
+  EXPECT_EQ(Prefs().GetInt(prefkeys::kCurrentGradientLightingSchemeIndex, 0), c.expectGradientIndex);
+  EXPECT_EQ(Prefs().GetInt(prefkeys::kCurrentTrackColorSchemeIndex, 0), c.expectTrackIndex);
+}
+
+// Level A uses the gradient cycle (period 4), level B a named set; the track cycle has period 8.
+INSTANTIATE_TEST_SUITE_P(
+    Cycles, LookCycleTest,
+    ::testing::Values(CycleCase{"FirstLevelNeverAdvances", 0, 0, 0, 0, 0, 0},
+                      CycleCase{"UserFacingFourAdvancesTheLighting", 0, 2, 0, 0, 1, 0},
+                      CycleCase{"SameLevelAgainDoesNotAdvance", 0, 2, 4, 0, 0, 0},
+                      CycleCase{"UserFacingEightAdvancesBoth", 0, 4, 0, 0, 1, 1}),
+    [](const ::testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LevelFlowTest, GradientLevelWearsTheCurrentCycleMember) {
+  Prefs().SetInt(prefkeys::kCurrentGradientLightingSchemeIndex, 1);
+  Boot();
+  ASSERT_EQ(LevelName(Game()), "LevelA");
+  EXPECT_EQ(Light::Sun()->color, (ColorRGBA{0, 0, 1, 1}));
+}
+
+TEST_F(LevelFlowTest, StoredCycleIndexBeyondTheCycleStartsItOver) {
+  Prefs().SetInt(prefkeys::kCurrentGradientLightingSchemeIndex, 9);
+  Prefs().SetInt(prefkeys::kCurrentTrackColorSchemeIndex, 4);
+  Boot();
+  EXPECT_EQ(Prefs().GetInt(prefkeys::kCurrentGradientLightingSchemeIndex, -1), 0);
+  EXPECT_EQ(Prefs().GetInt(prefkeys::kCurrentTrackColorSchemeIndex, -1), 0);
+  EXPECT_EQ(Light::Sun()->color, (ColorRGBA{1, 0, 0, 1}));
+}
+
+TEST_F(LevelFlowTest, EnvironmentFollowsTheLoopAndWaterTheLevel) {
+  Prefs().SetInt(prefkeys::kCurrentLevelIndex, 1);
+  Prefs().SetInt(prefkeys::kCurrentLevelLoopIndex, 4);  // three assignments: loop 4 uses entry 1
+  Boot();
+  SceneObject& environments = Find("Environments");
+  EXPECT_FALSE(environments.Child(0)->ActiveSelf());
+  EXPECT_TRUE(environments.Child(1)->ActiveSelf());
+  EXPECT_FALSE(environments.Child(2)->ActiveSelf());
+  EXPECT_TRUE(Game().water->ActiveSelf()) << "level B shows water";
+}
+
+TEST_F(LevelFlowTest, UnscoredPlayerGetsHapticsBackAtEveryLoad) {
+  Prefs().SetInt(prefkeys::kVibrateActive, 0);
+  Boot();
+  EXPECT_TRUE(Game().vibrateActive);
+  EXPECT_EQ(Prefs().GetInt(prefkeys::kVibrateActive, -1), 1);
+}
+
+TEST_F(LevelFlowTest, ScoredPlayerKeepsHapticsOff) {
+  Prefs().SetInt(prefkeys::kVibrateActive, 0);
+  Prefs().SetInt(prefkeys::kCurrentScore, 12);
+  Boot();
+  EXPECT_FALSE(Game().vibrateActive);
+  EXPECT_EQ(Game().scoreText->Text(), "12");
+}
+
+const Material* FloorMaterial(GameManager& game) {
+  SceneObject* floor = game.currentLevel->trackParts->FindChild("floor");
+  return floor->GetComponent<MeshRenderer>()->SharedMaterial();
+}
+
+TEST_F(LevelFlowTest, NormalLevelWearsTheCycledTrackScheme) {
+  Prefs().SetInt(prefkeys::kCurrentTrackColorSchemeIndex, 1);
+  Boot();
+  ASSERT_NE(FloorMaterial(Game()), nullptr);
+  EXPECT_EQ(FloorMaterial(Game())->name, "track_mint");
+}
+
+TEST_F(LevelFlowTest, BonusLevelKeepsItsOwnTrackScheme) {
+  Prefs().SetInt(prefkeys::kCurrentTrackColorSchemeIndex, 1);
+  Prefs().SetInt(prefkeys::kPlayBonusLevel, 1);
+  Boot();
+  ASSERT_NE(FloorMaterial(Game()), nullptr);
+  EXPECT_EQ(FloorMaterial(Game())->name, "track_blue");
+  EXPECT_EQ(Light::Sun()->color, (ColorRGBA{1, 1, 0, 1})) << "its own named lighting set";
+  EXPECT_TRUE(Find("Environments").Child(2)->ActiveSelf()) << "its own environment";
+}
+
+}  // namespace
+}  // namespace rs::test
