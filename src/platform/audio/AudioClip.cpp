@@ -1,5 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
+#include "platform/core/ContentFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -13,16 +15,9 @@ std::map<std::string, std::unique_ptr<AudioClip>, std::less<>>& Library() {
   return library;
 }
 
-std::string& ContentFolder() {
-  static std::string folder = [] {
-    const char* env = std::getenv("ROLLSTACK_CONTENT");
-    return std::string(env != nullptr && *env != '\0' ? env : "content");
-  }();
-  return folder;
-}
 }  // namespace
 
-void AudioClip::SetContentFolder(const std::string& folder) { ContentFolder() = folder; }
+void AudioClip::SetContentFolder(const std::string& folder) { ContentFolder::Set(folder); }
 
 bool AudioClip::Resolve(const std::string& name, const AudioClip*& out, std::string& error) {
   namespace fs = std::filesystem;
@@ -31,7 +26,7 @@ bool AudioClip::Resolve(const std::string& name, const AudioClip*& out, std::str
     out = it->second.get();
     return true;
   }
-  const fs::path folder = fs::path(ContentFolder()) / "audio";
+  const fs::path folder = fs::path(ContentFolder::Get()) / "audio";
   const bool hasExtension = fs::path(name).has_extension();
   std::error_code ec;
   for (const char* ext : {"", ".wav", ".ogg"}) {

@@ -1,5 +1,7 @@
 #include "platform/render/RenderAssets.h"
 
+#include "platform/core/ContentFolder.h"
+
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ObjLoader.h"
@@ -18,8 +20,6 @@ namespace rs {
 namespace {
 
 struct Library {
-  std::string contentRoot;
-  bool rootSet = false;
   std::map<std::string, std::unique_ptr<Material>, std::less<>> materials;
   std::map<std::string, std::unique_ptr<Mesh>, std::less<>> meshes;
   std::map<std::string, std::unique_ptr<Skybox>, std::less<>> skyboxes;
@@ -104,20 +104,9 @@ bool EndsWith(const std::string& s, std::string_view suffix) {
 
 }  // namespace
 
-void RenderAssets::SetContentRoot(std::string root) {
-  Lib().contentRoot = std::move(root);
-  Lib().rootSet = true;
-}
+void RenderAssets::SetContentRoot(std::string root) { ContentFolder::Set(std::move(root)); }
 
-const std::string& RenderAssets::ContentRoot() {
-  Library& lib = Lib();
-  if (!lib.rootSet) {
-    const char* env = std::getenv("ROLLSTACK_CONTENT");
-    lib.contentRoot = env != nullptr && *env != '\0' ? env : "content";
-    lib.rootSet = true;
-  }
-  return lib.contentRoot;
-}
+const std::string& RenderAssets::ContentRoot() { return ContentFolder::Get(); }
 
 const Material* RenderAssets::FindMaterial(const std::string& name, std::string& error) {
   auto& cache = Lib().materials;

@@ -1,5 +1,7 @@
 #include "platform/shell/App.h"
 
+#include "platform/core/ContentFolder.h"
+
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
@@ -90,8 +92,8 @@ int App::Run(std::ostream& err) {
         << "\" not found: pass --data DIR or set ROLLSTACK_CONTENT to the game's content folder\n";
     return kExitFailure;
   }
-  Sprite::SetContentFolder(options_.dataDir);
-  AudioClip::SetContentFolder(options_.dataDir);
+  // Sprites, sounds, materials and meshes all load from the one content folder.
+  ContentFolder::Set(options_.dataDir);
   RegisterComponentTypes();
   RegisterBuiltInDemos();
   return options_.headless ? RunHeadless(err) : RunWindowed(err);

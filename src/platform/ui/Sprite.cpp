@@ -4,6 +4,8 @@
 
 #include <SDL_image.h>
 
+#include "platform/core/ContentFolder.h"
+
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -16,13 +18,6 @@ std::map<std::string, std::unique_ptr<Sprite>, std::less<>>& Library() {
   return library;
 }
 
-std::string& ContentFolder() {
-  static std::string folder = [] {
-    const char* env = std::getenv("ROLLSTACK_CONTENT");
-    return std::string(env != nullptr && *env != '\0' ? env : "content");
-  }();
-  return folder;
-}
 
 std::string StripPng(const std::string& name) {
   const std::string ext = ".png";
@@ -33,7 +28,7 @@ std::string StripPng(const std::string& name) {
 }
 }  // namespace
 
-void Sprite::SetContentFolder(const std::string& folder) { ContentFolder() = folder; }
+void Sprite::SetContentFolder(const std::string& folder) { ContentFolder::Set(folder); }
 
 const Sprite* Sprite::FromPixels(const std::string& name, int width, int height, std::vector<uint8_t> rgba) {
   auto& library = Library();
@@ -54,7 +49,7 @@ bool Sprite::Resolve(const std::string& name, const Sprite*& out, std::string& e
     out = it->second.get();
     return true;
   }
-  const std::string path = ContentFolder() + "/ui/" + key + ".png";
+  const std::string path = ContentFolder::Get() + "/ui/" + key + ".png";
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (loaded == nullptr) {
     error = "no sprite \"" + name + "\": cannot read " + path + " (" + IMG_GetError() + ")";
