@@ -5,6 +5,7 @@
 #include "level/LevelComponents.h"
 #include "level/LevelController.h"
 #include "level/LevelJump.h"
+#include "meta/MetaComponents.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
@@ -21,6 +22,7 @@ void RegisterGameComponents() {
   RegisterLevelComponents();
   RegisterPlayerComponents();
   RegisterAdsComponents();
+  RegisterMetaComponents();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "ads/AdBrokerController.h"
 #include "level/LevelController.h"
+#include "meta/SpinnerPanelController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -157,6 +158,7 @@ void DescribeEnvironment(Fields<GameManager>& f) {
       .Add("gradientCycleCount", &G::gradientCycleCount)
       .Add("environmentsContainer", &G::environmentsContainer)
       .Add("water", &G::water)
+      .Add("spinnerPanel", &G::spinnerPanel)
       .Add("enableDebugText", &G::enableDebugText)
       .Add("debugText", &G::debugText)
       .Add("levelsToShowAppRater", &G::levelsToShowAppRater)

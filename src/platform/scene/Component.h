@@ -73,3 +73,6 @@ class Component : public Object {
 };
 
 }  // namespace rs
+
+// Component::GetComponent<T> is defined with SceneObject; every user of Component gets it.
+#include "platform/scene/SceneObject.h"
