@@ -14,8 +14,6 @@
 #include "platform/shell/DemoRegistry.h"
 #include "platform/shell/FramePacer.h"
 #include "platform/shell/Screenshot.h"
-#include "platform/shell/SdkOverlays.h"
-#include "platform/sdk/DesktopAdMediation.h"
 #include "platform/shell/Window.h"
 #include "platform/ui/CanvasRenderer.h"
 #include "platform/ui/Sprite.h"
@@ -57,16 +55,6 @@ void RegisterComponentTypes() {
 #endif
 }
 
-// F6: the simulated ad network's next fault mode, to try the game's answers to each by hand.
-void CycleAdsMode() {
-  DesktopAdMediation* ads = SdkOverlays::InstalledDesktopAds();
-  if (ads == nullptr) {
-    log::info("F6: no desktop ad network is installed (the game is not running)");
-    return;
-  }
-  log::info("F6: ads mode is now {}", AdsModeName(ads->CycleMode()));
-}
-
 // Quit on the window closing or Escape; pointer and resize events go where they belong.
 bool PumpEvents(InputSystem& input, const Window& window) {
   SDL_Event event;
@@ -74,7 +62,6 @@ bool PumpEvents(InputSystem& input, const Window& window) {
   while (SDL_PollEvent(&event) != 0) {
     if (event.type == SDL_QUIT) quit = true;
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) quit = true;
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F6 && event.key.repeat == 0) CycleAdsMode();
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.FocusLost();
     input.HandleEvent(event, window.Size(), window.PixelSize());
   }
@@ -224,21 +211,6 @@ int App::RunWindowed(std::ostream& err) {
     return kExitFailure;
   }
 
-  // The ad video and rating dialog of the desktop SDKs, drawn over everything and taking all input.
-  SdkOverlays overlays;
-  if (overlays.Attach(engine)) engine.AddSystem(&overlays);
-  struct DetachOverlays {
-    Engine& engine;
-    SdkOverlays& overlays;
-    const App::StopHook& onStop;
-    // The presenters leave the SDKs before the stop hook takes the SDKs down.
-    ~DetachOverlays() {
-      engine.RemoveSystem(&overlays);
-      overlays.Detach();
-      if (onStop) onStop(engine);
-    }
-  } stop{engine, overlays, onStop};
-
   FramePacer pacer;
   int frames = 0;
   bool quit = false;
@@ -265,6 +237,7 @@ int App::RunWindowed(std::ostream& err) {
     if (last) break;
     pacer.EndFrame(engine.GetTime().targetFrameRate);
   }
+  if (onStop) onStop(engine);
   return 0;
 }
 
