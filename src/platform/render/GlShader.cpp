@@ -1,5 +1,7 @@
 #include "platform/render/GlShader.h"
 
+#include "platform/render/ShaderSources.h"
+
 #include <epoxy/gl.h>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -17,8 +19,10 @@ constexpr const char* kUniformNames[] = {
 static_assert(std::size(kUniformNames) == static_cast<size_t>(Uniform::Count));
 
 GLuint Compile(GLenum type, const char* source, const char* name, std::string& error) {
+  // The sources carry no version line: the header that fits this context goes in front.
+  const char* parts[] = {ShaderSources::Header(epoxy_is_desktop_gl() == 0), source};
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -18,7 +18,8 @@ enum class Uniform {
 /// Release before the context goes.
 class GlShader {
  public:
-  /// Compiles and links; false with `error` holding the driver's log and `name`.
+  /// Compiles and links sources written without a version line (ShaderSources::Header for the
+  /// current context goes in front); false with `error` holding the driver's log and `name`.
   bool Build(const char* vertex, const char* fragment, const char* name, std::string& error);
   void Release();
   void Use() const;

@@ -16,7 +16,8 @@ OffscreenGlContext::~OffscreenGlContext() {
   if (display_ != nullptr) eglTerminate(display_);
 }
 
-bool OffscreenGlContext::Create(int width, int height, std::string& error) {
+bool OffscreenGlContext::Create(int width, int height, std::string& error, OffscreenGlApi api) {
+  const bool es = api == OffscreenGlApi::Es30;
   width_ = width;
   height_ = height;
   // Mesa's surfaceless platform renders on the CPU when there is no GPU and needs no display.
@@ -33,23 +34,25 @@ bool OffscreenGlContext::Create(int width, int height, std::string& error) {
     error = "no EGL display";
     return false;
   }
-  if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) {
-    error = "EGL cannot bind the OpenGL API";
+  if (eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API) != EGL_TRUE) {
+    error = es ? "EGL cannot bind the OpenGL ES API" : "EGL cannot bind the OpenGL API";
     return false;
   }
-  const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_NONE};
+  const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT, EGL_SURFACE_TYPE,
+                                  EGL_PBUFFER_BIT, EGL_NONE};
   EGLConfig config = nullptr;
   EGLint count = 0;
   if (eglChooseConfig(display_, configAttribs, &config, 1, &count) != EGL_TRUE || count == 0) {
-    error = "no EGL config for OpenGL";
+    error = es ? "no EGL config for OpenGL ES 3" : "no EGL config for OpenGL";
     return false;
   }
   const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
                                    EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-  context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, contextAttribs);
+  const EGLint esContextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+  context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, es ? esContextAttribs : contextAttribs);
   if (context_ == EGL_NO_CONTEXT) {
     context_ = nullptr;
-    error = "EGL cannot make a GL 3.3 core context";
+    error = es ? "EGL cannot make a GLES 3.0 context" : "EGL cannot make a GL 3.3 core context";
     return false;
   }
   if (eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) != EGL_TRUE) {
@@ -72,6 +75,10 @@ bool OffscreenGlContext::Create(int width, int height, std::string& error) {
   }
   glViewport(0, 0, width, height);
   return true;
+}
+
+void OffscreenGlContext::MakeCurrent() const {
+  if (context_ != nullptr) eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
 }
 
 void OffscreenGlContext::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }

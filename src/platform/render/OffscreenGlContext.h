@@ -7,7 +7,13 @@
 
 namespace rs {
 
-/// A GL 3.3 core context with no window (EGL, surfaceless), drawing into its own framebuffer of
+/// Which API an offscreen context speaks.
+enum class OffscreenGlApi {
+  Core33,  ///< desktop OpenGL 3.3 core, as the desktop build's window
+  Es30,    ///< OpenGL ES 3.0, as the phones (to check that the shaders build there too)
+};
+
+/// A GL 3.3 core (or GLES 3.0) context with no window (EGL, surfaceless), drawing into its own framebuffer of
 /// `width` x `height` pixels. For tests, benchmarks and tools that render without a screen.
 /// Made current on creation; main thread only.
 class OffscreenGlContext {
@@ -18,7 +24,9 @@ class OffscreenGlContext {
   OffscreenGlContext& operator=(const OffscreenGlContext&) = delete;
 
   /// False with `error` set when this machine cannot give such a context.
-  bool Create(int width, int height, std::string& error);
+  bool Create(int width, int height, std::string& error, OffscreenGlApi api = OffscreenGlApi::Core33);
+  /// Makes this context current again (after another context was made current).
+  void MakeCurrent() const;
   /// Binds the offscreen framebuffer (Create leaves it bound).
   void Bind() const;
   /// The framebuffer's pixels, RGBA8, bottom row first.

@@ -29,11 +29,16 @@ RenderSystem* RenderSystem::Current() { return gCurrent; }
 bool RenderSystem::InitGl(std::string& error) {
   auto gl = std::make_unique<GlRenderer>();
   if (!gl->Init(error)) return false;
+  if (!debugPass_.Init(error)) {
+    gl->Release();
+    return false;
+  }
   gl_ = std::move(gl);
   return true;
 }
 
 void RenderSystem::ShutdownGl() {
+  if (gl_) debugPass_.Release();
   if (gl_) gl_->Release();
   gl_.reset();
 }
@@ -54,6 +59,16 @@ void RenderSystem::Render(Engine&) {
   // Wall-clock seconds keep the water moving behind paused panels; wrapped to keep precision.
   const float time = static_cast<float>(std::fmod(Time::RealtimeSinceStartup(), 3600.0));
   gl_->DrawFrame(Camera::Main(), w, h, time, stats_);
+  DrawDebugLines(w, h);
+}
+
+void RenderSystem::DrawDebugLines(int width, int height) {
+  debugLines_.Clear();
+  const Camera* camera = Camera::Main();
+  if (!debugSource_ || camera == nullptr || width <= 0 || height <= 0) return;
+  debugSource_(debugLines_);
+  const Mat4 viewProj = camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * camera->ViewMatrix();
+  stats_.drawCalls += debugPass_.Draw(debugLines_, viewProj);
 }
 
 void RegisterRenderComponents() {

@@ -1,7 +1,10 @@
 #pragma once
+#include "platform/render/DebugLinePass.h"
+#include "platform/render/DebugLines.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/scene/Engine.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,7 +31,14 @@ class RenderSystem : public EngineSystem {
   void SetViewport(int widthPixels, int heightPixels);
   /// Draws the scene into the current framebuffer.
   void Render(Engine&) override;
-  /// Draw calls of the last frame (shadow, scene, sky and particle passes).
+  /// Fills the frame's debug lines (the `--physics-debug` view); called in every Render with
+  /// an emptied list, and the lines are drawn over the scene. Empty (the default) draws none.
+  using DebugLineSource = std::function<void(DebugLines& out)>;
+  void SetDebugLineSource(DebugLineSource source) { debugSource_ = std::move(source); }
+  /// The lines drawn in the last frame.
+  const DebugLines& LastDebugLines() const { return debugLines_; }
+
+  /// Draw calls of the last frame (shadow, scene, sky, particle and debug-line passes).
   int LastDrawCalls() const { return stats_.drawCalls; }
   const RenderStats& LastStats() const { return stats_; }
 
@@ -36,7 +46,12 @@ class RenderSystem : public EngineSystem {
   static RenderSystem* Current();
 
  private:
+  void DrawDebugLines(int width, int height);
+
   std::unique_ptr<GlRenderer> gl_;
+  DebugLinePass debugPass_;
+  DebugLines debugLines_;
+  DebugLineSource debugSource_;
   RenderStats stats_;
   int width_ = 0;
   int height_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/render/ShaderSources.h"
 
 #include <string>
+#include <vector>
 
 namespace rs {
 
@@ -49,7 +50,7 @@ vec3 applyFog(vec3 color, vec3 worldPos) {
   return mix(uFog.rgb, color, clamp(exp(-d * d), 0.0, 1.0));
 }
 
-const vec2 kPoisson[12] = vec2[](
+const vec2 kPoisson[12] = vec2[12](
   vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
   vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
   vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
@@ -87,13 +88,34 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 )";
 
-std::string Fragment(const char* body) { return std::string("#version 330 core\n") + kCommon + body; }
+std::string Fragment(const char* body) { return std::string(kCommon) + body; }
 std::string SurfaceFragment(const char* body) { return Fragment(kSurfaceInputs) + body; }
+
+// GLSL ES has no default precision for floats in fragment shaders nor for shadow samplers; high
+// precision everywhere keeps the world positions of the fog and shadow maths exact enough.
+const char* const kEsHeader =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\n";
+const char* const kCoreHeader = "#version 330 core\n";
 
 }  // namespace
 
+const char* ShaderSources::Header(bool es) { return es ? kEsHeader : kCoreHeader; }
+
+std::vector<ShaderSources::Source> ShaderSources::All() {
+  return {{"surface (vertex)", SurfaceVertex()},   {"lit", LitFragment()},
+          {"unlit", UnlitFragment()},              {"water", WaterFragment()},
+          {"shadow (vertex)", ShadowVertex()},     {"shadow", ShadowFragment()},
+          {"sky (vertex)", SkyVertex()},           {"sky", SkyFragment()},
+          {"particle (vertex)", ParticleVertex()}, {"particle", ParticleFragment()},
+          {"line (vertex)", LineVertex()},         {"line", LineFragment()}};
+}
+
 const char* ShaderSources::SurfaceVertex() {
-  return R"(#version 330 core
+  return R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -203,7 +225,7 @@ void main() {
 }
 
 const char* ShaderSources::ShadowVertex() {
-  return R"(#version 330 core
+  return R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in mat4 iModel;
 uniform mat4 uLightViewProj;
@@ -212,13 +234,13 @@ void main() { gl_Position = uLightViewProj * iModel * vec4(aPosition, 1.0); }
 }
 
 const char* ShaderSources::ShadowFragment() {
-  return R"(#version 330 core
+  return R"(
 void main() {}
 )";
 }
 
 const char* ShaderSources::SkyVertex() {
-  return R"(#version 330 core
+  return R"(
 uniform mat4 uInvViewProj;
 out vec3 vDir;
 void main() {
@@ -257,7 +279,7 @@ void main() {
 }
 
 const char* ShaderSources::ParticleVertex() {
-  return R"(#version 330 core
+  return R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 iPositionSize;
@@ -305,6 +327,27 @@ void main() {
 }
 )");
   return source.c_str();
+}
+
+const char* ShaderSources::LineVertex() {
+  return R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+}
+
+const char* ShaderSources::LineFragment() {
+  return R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
 }
 
 }  // namespace rs

@@ -14,12 +14,17 @@
 #include "platform/shell/DemoRegistry.h"
 #include "platform/shell/FramePacer.h"
 #include "platform/shell/Screenshot.h"
+#include "platform/shell/SdkOverlays.h"
+#include "platform/sdk/DesktopAdMediation.h"
 #include "platform/shell/Window.h"
 #include "platform/ui/CanvasRenderer.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiSystem.h"
 #ifdef ROLLSTACK_HAS_RENDER
 #include "platform/render/RenderSystem.h"
+#endif
+#ifdef ROLLSTACK_HAS_PHYSICS
+#include "platform/physics/PhysicsWorld.h"
 #endif
 
 #include <SDL.h>
@@ -55,6 +60,27 @@ void RegisterComponentTypes() {
 #endif
 }
 
+#if defined(ROLLSTACK_HAS_RENDER) && defined(ROLLSTACK_HAS_PHYSICS)
+// --physics-debug: the current physics world's collider outlines, while its debug view is on.
+void DrawPhysicsDebugView(RenderSystem& render) {
+  render.SetDebugLineSource([](DebugLines& out) {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (world == nullptr || !world->DebugViewEnabled()) return;
+    world->EmitDebugLines([&out](const Vec3& from, const Vec3& to, const ColorRGBA& color) { out.Add(from, to, color); });
+  });
+}
+#endif
+
+// F6: the simulated ad network's next fault mode, to try the game's answers to each by hand.
+void CycleAdsMode() {
+  DesktopAdMediation* ads = SdkOverlays::InstalledDesktopAds();
+  if (ads == nullptr) {
+    log::info("F6: no desktop ad network is installed (the game is not running)");
+    return;
+  }
+  log::info("F6: ads mode is now {}", AdsModeName(ads->CycleMode()));
+}
+
 // Quit on the window closing or Escape; pointer and resize events go where they belong.
 bool PumpEvents(InputSystem& input, const Window& window) {
   SDL_Event event;
@@ -62,6 +88,7 @@ bool PumpEvents(InputSystem& input, const Window& window) {
   while (SDL_PollEvent(&event) != 0) {
     if (event.type == SDL_QUIT) quit = true;
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) quit = true;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F6 && event.key.repeat == 0) CycleAdsMode();
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.FocusLost();
     input.HandleEvent(event, window.Size(), window.PixelSize());
   }
@@ -130,6 +157,14 @@ int App::RunHeadless(std::ostream& err) {
   Input::SetScreenSize(options_.windowWidth, options_.windowHeight);
 
   std::string error;
+  // As in a windowed run: the stop hook runs on every way out once the start hook has run.
+  struct StopAtExit {
+    Engine& engine;
+    const App::StopHook& onStop;
+    ~StopAtExit() {
+      if (onStop) onStop(engine);
+    }
+  } stopAtExit{engine, onStop};
   if (!Start(engine, error)) {
     err << "rollstack: " << error << "\n";
     return kExitFailure;
@@ -140,7 +175,6 @@ int App::RunHeadless(std::ostream& err) {
     engine.RunFrame(1.0 / (rate > 0 ? rate : 60));
     ++frames;
   }
-  if (onStop) onStop(engine);
   log::info("headless run done: {} frames, {:.2f} s simulated", frames, engine.GetTime().realtimeSinceStartup);
   return 0;
 }
@@ -192,6 +226,9 @@ int App::RunWindowed(std::ostream& err) {
     RenderSystem& render;
     ~RenderShutdown() { render.ShutdownGl(); }
   } renderShutdown{render};
+#ifdef ROLLSTACK_HAS_PHYSICS
+  if (options_.physicsDebug) DrawPhysicsDebugView(render);
+#endif
 #endif
 
   EngineDef def;
@@ -206,10 +243,26 @@ int App::RunWindowed(std::ostream& err) {
 #endif
   engine.AddSystem(&ui);
 
+  // The stop hook runs on every way out once the start hook has run, a failed start included,
+  // so what it installed into the engine goes while the engine still exists. The ad video and
+  // rating dialog leave the SDKs before it takes the SDKs down.
+  SdkOverlays overlays;
+  struct StopAtExit {
+    Engine& engine;
+    SdkOverlays& overlays;
+    const App::StopHook& onStop;
+    ~StopAtExit() {
+      engine.RemoveSystem(&overlays);
+      overlays.Detach();
+      if (onStop) onStop(engine);
+    }
+  } stopAtExit{engine, overlays, onStop};
   if (!Start(engine, error)) {
     err << "rollstack: " << error << "\n";
     return kExitFailure;
   }
+  // Drawn over everything and taking all input while they show; after the UiSystem in the frame.
+  if (overlays.Attach(engine)) engine.AddSystem(&overlays);
 
   FramePacer pacer;
   int frames = 0;
@@ -237,7 +290,6 @@ int App::RunWindowed(std::ostream& err) {
     if (last) break;
     pacer.EndFrame(engine.GetTime().targetFrameRate);
   }
-  if (onStop) onStop(engine);
   return 0;
 }
 

@@ -4,25 +4,17 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/ModalLayout.h"
 #include "platform/ui/Outline.h"
 
 namespace rs {
 
 UiElementDef DemoLayout::Place(const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-  UiElementDef def;
-  def.name = name;
-  def.anchorMin = anchor;
-  def.anchorMax = anchor;
-  def.pivot = anchor;
-  def.anchoredPosition = position;
-  def.size = size;
-  return def;
+  return ModalLayout::Pinned(name, anchor, position, size);
 }
 
 UiElementDef DemoLayout::Centered(const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-  UiElementDef def = Place(name, anchor, position, size);
-  def.pivot = Vec2{0.5f};
-  return def;
+  return ModalLayout::Centered(name, anchor, position, size);
 }
 
 void DemoLayout::AddOutline(SceneObject& object, const ColorRGBA& color, float distance) {

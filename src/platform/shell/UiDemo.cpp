@@ -7,6 +7,7 @@
 #include "platform/shell/DemoArt.h"
 #include "platform/shell/DemoLayout.h"
 #include "platform/shell/DemoRegistry.h"
+#include "platform/shell/DemoStage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiFactory.h"
@@ -127,22 +128,30 @@ bool BuildUiDemo(Scene& scene, std::string& error) {
     if (click) click->PlayOneShot(click->Clip());
   });
 
+  // The ball on its track under the sky; a build without the 3D renderer paints a flat sky.
+  const bool stage = DemoStage::Build(scene, error);
+  if (!stage && !error.empty()) return false;
   SceneObject* canvas = UiFactory::CreateCanvas(scene, "Canvas");
-  SceneObject* sky = UiFactory::CreateStretched(scene, *canvas, "Sky");
-  Image* skyImage = UiFactory::AddImage(*sky, ColorRGBA::White(), 0);
-  skyImage->SetSprite(DemoArt::Gradient("demo/sky", ColorRGBA{0.33f, 0.66f, 1.0f, 1}, ColorRGBA{0.75f, 0.92f, 1.0f, 1}));
-  skyImage->raycastTarget = false;
+  if (!stage) {
+    SceneObject* sky = UiFactory::CreateStretched(scene, *canvas, "Sky");
+    Image* skyImage = UiFactory::AddImage(*sky, ColorRGBA::White(), 0);
+    skyImage->SetSprite(DemoArt::Gradient("demo/sky", ColorRGBA{0.33f, 0.66f, 1.0f, 1}, ColorRGBA{0.75f, 0.92f, 1.0f, 1}));
+    skyImage->raycastTarget = false;
+  }
 
   BuildHud(scene, *canvas);
   BuildTitle(scene, *canvas);
   SceneObject* card = BuildResultCard(scene, *canvas);
   BuildFooter(scene, *canvas, card);
+  // The level waits to start, so the ball is in view; the ball button brings up the result card.
+  if (stage) card->SetActive(false);
   return true;
 }
 
 void RegisterBuiltInDemos() {
-  DemoRegistry::Register("ui", "the level screen: HUD, title, result card and hint", BuildUiDemo);
+  DemoRegistry::Register("ui", "the level screen: a ball on its track, HUD, title and hint; the ball button shows the result card", BuildUiDemo);
   DemoRegistry::Register("widgets", "gift chest, skins grid, settings toggles and spinner", BuildWidgetsDemo);
+  DemoRegistry::Register("sdk", "the desktop ad video and rating dialog over the level screen", BuildSdkScreensDemo);
   DemoRegistry::Register("sounds", "a button for each sound of the game", BuildSoundsDemo);
 }
 

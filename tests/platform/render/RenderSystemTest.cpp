@@ -34,6 +34,8 @@ class RenderSystemTest : public RenderFixture {
     std::string error;
     context_ = SharedContext(error);
     if (context_ == nullptr) GTEST_SKIP() << "no offscreen GL: " << error;
+    // Another test may have left its own context current.
+    context_->MakeCurrent();
     ASSERT_TRUE(system_.InitGl(error)) << error;
     system_.SetViewport(kWidth, kHeight);
     camera_->Owner().SetPosition({0, 4, -8});
@@ -120,6 +122,29 @@ TEST_F(RenderSystemTest, ManyCoinsStayInFewDrawCalls) {
   EXPECT_GT(system_.LastStats().instances, 100);
   EXPECT_GT(system_.LastStats().particles, 0);
   EXPECT_LE(system_.LastDrawCalls(), 12) << "shadow, scene and particle passes batch the coins";
+}
+
+TEST_F(RenderSystemTest, DebugLinesDrawOverTheSceneOnlyWhileASourceIsSet) {
+  // A vertical line down the middle of the view, through the box (outlines inside solids show).
+  const auto plain = Draw();
+  system_.SetDebugLineSource([](DebugLines& out) {
+    out.Add({0, -1, 2}, {0, 4, 2}, {0, 1, 0, 1});
+    out.Add({0.05f, -1, 2}, {0.05f, 4, 2}, {0, 1, 0, 1});
+  });
+  const auto lined = Draw();
+  EXPECT_EQ(system_.LastDebugLines().Count(), 2u);
+  int green = 0;
+  for (int x = 0; x < kWidth; ++x) {
+    const ColorRGBA c = context_->Pixel(lined, x, kHeight / 2);
+    if (c.g > 0.9f && c.r < 0.1f && c.b < 0.1f) ++green;
+  }
+  EXPECT_GE(green, 1) << "no line across the middle row";
+  EXPECT_LT(Difference(At(lined, 0.1f, 0.5f), At(plain, 0.1f, 0.5f)), 0.02f) << "the lines changed pixels away from them";
+
+  system_.SetDebugLineSource({});
+  const auto cleared = Draw();
+  EXPECT_EQ(system_.LastDebugLines().Count(), 0u);
+  EXPECT_LT(Difference(At(cleared, 0.5f, 0.5f), At(plain, 0.5f, 0.5f)), 0.02f);
 }
 
 }  // namespace
