@@ -35,6 +35,20 @@
 namespace rs {
 
 namespace {
+// Lends the run's input system to ActiveInput() for as long as the run lasts.
+class ActiveInputScope {
+ public:
+  ActiveInputScope(InputSystem*& slot, InputSystem& input) : slot_(slot) { slot_ = &input; }
+  ~ActiveInputScope() { slot_ = nullptr; }
+  ActiveInputScope(const ActiveInputScope&) = delete;
+  ActiveInputScope& operator=(const ActiveInputScope&) = delete;
+
+ private:
+  InputSystem*& slot_;
+};
+}  // namespace
+
+namespace {
 
 // Frames a screenshot run draws when no limit is given: enough for tweens and fades to settle.
 constexpr int kScreenshotFrames = 30;
@@ -146,11 +160,7 @@ int App::RunHeadless(std::ostream& err) {
   Engine engine(def);
   AudioDevice audio(AudioDeviceDef{.silent = true});
   InputSystem input;
-  input_ = &input;
-  struct ForgetInput {
-    InputSystem*& input;
-    ~ForgetInput() { input = nullptr; }
-  } forgetInput{input_};
+  ActiveInputScope activeInput(input_, input);
   UiSystem ui;
   engine.AddSystem(&input);
   engine.AddSystem(&ui);
@@ -207,11 +217,7 @@ int App::RunWindowed(std::ostream& err) {
     return kExitFailure;
   }
   InputSystem input;
-  input_ = &input;
-  struct ForgetInput {
-    InputSystem*& input;
-    ~ForgetInput() { input = nullptr; }
-  } forgetInput{input_};
+  ActiveInputScope activeInput(input_, input);
   UiSystem ui;
   ui.SetRenderer(&canvas);
   ClearScreenSystem clear(kClearColor);
