@@ -1,5 +1,6 @@
 #include "platform/render/GlShader.h"
 
+#include "platform/gl/GlProgram.h"
 #include "platform/render/ShaderSources.h"
 
 #include <epoxy/gl.h>
@@ -18,49 +19,12 @@ constexpr const char* kUniformNames[] = {
     "uMaterialEmission"};
 static_assert(std::size(kUniformNames) == static_cast<size_t>(Uniform::Count));
 
-GLuint Compile(GLenum type, const char* source, const char* name, std::string& error) {
-  // The sources carry no version line: the header that fits this context goes in front.
-  const char* parts[] = {ShaderSources::Header(epoxy_is_desktop_gl() == 0), source};
-  GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 2, parts, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char log[4096] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string("shader ") + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") + ": " + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 }  // namespace
 
 bool GlShader::Build(const char* vertex, const char* fragment, const char* name, std::string& error) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name, error);
-  if (vs == 0) return false;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name, error);
-  if (fs == 0) {
-    glDeleteShader(vs);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char log[4096] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    error = std::string("shader ") + name + " (link): " + log;
-    Release();
-    return false;
-  }
+  // The sources carry no version line: the header that fits this context goes in front.
+  program_ = gl::BuildProgram(ShaderSources::Header(gl::ContextIsEs()), vertex, fragment, name, error);
+  if (program_ == 0) return false;
   for (size_t i = 0; i < locations_.size(); ++i) locations_[i] = glGetUniformLocation(program_, kUniformNames[i]);
   return true;
 }

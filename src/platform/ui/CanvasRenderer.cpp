@@ -1,5 +1,7 @@
 #include "platform/ui/CanvasRenderer.h"
 
+#include "platform/gl/GlProgram.h"
+
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -77,24 +79,6 @@ void main() {
 }
 )";
 
-uint32_t Compile(GLenum kind, const char* body, std::string& error) {
-  const bool es = epoxy_is_desktop_gl() == 0;
-  const std::array<const char*, 2> sources{es ? "#version 300 es\n" : "#version 330 core\n", body};
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 2, sources.data(), nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == 0) {
-    std::array<char, 2048> log{};
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string("interface shader does not compile: ") + log.data();
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
 glm::mat3 Translation(const Vec2& t) {
   glm::mat3 m(1.0f);
   m[2] = glm::vec3(t, 1.0f);
@@ -116,25 +100,9 @@ CanvasRenderer::~CanvasRenderer() {
 
 bool CanvasRenderer::Init(const std::string& contentFolder, std::string& error) {
   if (!text_.Init(contentFolder, error)) return false;
-  const uint32_t vs = Compile(GL_VERTEX_SHADER, kVertexBody, error);
-  if (vs == 0) return false;
-  const uint32_t fs = Compile(GL_FRAGMENT_SHADER, kFragmentBody, error);
-  if (fs == 0) {
-    glDeleteShader(vs);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint linked = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-  if (linked == 0) {
-    error = "interface shaders do not link";
-    return false;
-  }
+  const char* header = gl::ContextIsEs() ? "#version 300 es\n" : "#version 330 core\n";
+  program_ = gl::BuildProgram(header, kVertexBody, kFragmentBody, "interface", error);
+  if (program_ == 0) return false;
   uMatrix_ = glGetUniformLocation(program_, "uMatrix");
   uScreen_ = glGetUniformLocation(program_, "uScreen");
   uRectMin_ = glGetUniformLocation(program_, "uRectMin");
