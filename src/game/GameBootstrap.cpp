@@ -11,6 +11,7 @@
 #include "platform/scene/Template.h"
 #include "player/PlayerComponents.h"
 #include "player/StackItemMeshController.h"
+#include "track/TrackComponents.h"
 
 #include <algorithm>
 #include <set>
@@ -23,6 +24,7 @@ void RegisterGameComponents() {
   RegisterPlayerComponents();
   RegisterAdsComponents();
   RegisterMetaComponents();
+  RegisterTrackComponents();
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include "platform/tween/TweenHandle.h"
 #include "player/StackItemMeshType.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -330,6 +331,16 @@ class GameManager : public Component {
   void SdkLevelLostComplete();
   /// The one answer of a rewarded video.
   void RewardVideoFinalResponseEvent(bool rewardGiven);
+  /// Result-screen buttons (bound by name in the scene, "GameManager.<name>").
+  void OnNextLevelButtonHit();
+  void OnTryAgainButtonHit();
+  void OnReplayLevelButtonHit();
+  void OnSkipLevelButtonHit();
+  void OnGetMoreCoinsButtonHit();
+  void OnPlayBonusLevelButtonPressed();
+  void OnSkipBonusLevelButtonPressed();
+  /// The end of a level break: every tween killed, the time scale restored, the next level loaded.
+  void CompleteLevelBreak();
 
   // ---- score and coins (GameManagerScore.cpp) ----
   void OnCoinHit(int value);
@@ -396,6 +407,20 @@ class GameManager : public Component {
   int ReadCycleIndex(std::string_view key, size_t count);
   void RegisterUiActions();
   void UnregisterUiActions();
+  // results (GameManagerResults.cpp)
+  /// Shows the dimming panel from transparent and fades it in on unscaled time, then `onShown`.
+  void FadeInDimPanel(float delay, std::function<void()> onShown);
+  bool IsRewardedVideoAvailable();
+  void ShowLevelSuccessButtons();
+  void ShowLevelFailedButtons();
+  /// The end of the gift workflow: the bonus level offer when due, else the next level.
+  void CheckForBonusLevel();
+  void ShowBonusLevelOffer();
+  void EnableBonusLevelSkipButton();
+  void AdvanceToNextLevel();
+  void LeaveWithoutVideo(const char* placement);
+  void RegisterResultActions();
+  void UnregisterResultActions();
 };
 
 }  // namespace rs

@@ -22,6 +22,13 @@ void GameManager::SetActivePlayerSkin() {
 }
 
 void GameManager::SetGiftWorfkflowState(int newState) {
+  if (newState == 1) {
+    // Without a skin catalogue no random-selection skin is left to win, so a won level passes
+    // straight on to the bonus check without gift progress.
+    SetGiftWorfkflowState(0);
+    CheckForBonusLevel();
+    return;
+  }
   if (newState != 0) {
     log::warn("GameManager: gift workflow state {} is not available yet; the gift panel stays closed", newState);
   }

@@ -1,18 +1,26 @@
-// The outcome of a run. This first version records the progression, tells the publisher and
-// dims the screen; the result buttons, the bonus offer and the level break come with the result
-// flow, and the video outcomes with the rewarded videos.
+// The outcome of a run: the progression is recorded, the publisher told, the screen dimmed and
+// the result buttons shown; every button leads, through the gift workflow, the bonus level offer
+// or a level break, into the next level load.
 
 #include "game/GameManager.h"
 #include "game/GameUi.h"
 #include "game/PreferenceKeys.h"
 
+#include "ads/AdBrokerController.h"
 #include "level/LevelController.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Template.h"
 #include "platform/scene/Time.h"
 #include "platform/sdk/Sdks.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiActions.h"
+#include "track/EndPlatformController.h"
+
+#include <string>
 
 namespace rs {
 
@@ -20,22 +28,44 @@ namespace {
 
 constexpr float kDimFadeDuration = 0.5f;
 constexpr float kLostDimDelay = 2.0f;
+constexpr float kCaptionFadeDuration = 1.0f;
+constexpr float kBonusSkipDelay = 2.0f;
+constexpr ColorRGBA kCaptionGrey{0.5f, 0.5f, 0.5f, 0.0f};
 
-/// Shows the dimming panel from transparent and fades it to `alpha` on unscaled time.
-void FadeInDimPanel(const Ref<RectTransform>& panel, float alpha, float delay) {
-  if (!panel) return;
-  panel->Owner().SetActive(true);
-  auto* image = panel->GetComponent<Image>();
-  if (image == nullptr) return;
-  image->SetAlpha(0.0f);
-  Tween::Fade(
-      *image, [image] { return image->Color(); }, [image](const ColorRGBA& c) { image->SetColor(c); }, alpha,
-      kDimFadeDuration)
+// Every result-screen button, by the names the scene binds them to.
+constexpr const char* kResultActions[] = {
+    "GameManager.OnNextLevelButtonHit",       "GameManager.OnTryAgainButtonHit",
+    "GameManager.OnSkipLevelButtonHit",       "GameManager.OnGetMoreCoinsButtonHit",
+    "GameManager.OnPlayBonusLevelButtonPressed", "GameManager.OnSkipBonusLevelButtonPressed",
+    "GameManager.OnReplayLevelButtonHit"};
+
+/// The text label on the first child of a button; nullptr when the button has none.
+TextLabel* CaptionOf(const RefBase& button) {
+  const SceneObject* object = gameui::ObjectOf(button);
+  if (object == nullptr || object->ChildCount() == 0) return nullptr;
+  return object->Child(0)->GetComponent<TextLabel>();
+}
+
+/// A decline caption starts grey and invisible and fades in after `delay` seconds, on unscaled
+/// time, so it appears behind a frozen game too. The button itself can be pressed at once.
+TweenHandle FadeInCaption(TextLabel* label, float delay) {
+  if (label == nullptr) return {};
+  label->SetColor(kCaptionGrey);
+  return Tween::Fade(
+             *label, [label] { return label->Color(); }, [label](const ColorRGBA& c) { label->SetColor(c); }, 1.0f,
+             kCaptionFadeDuration)
+      .SetEase(Ease::InOutQuad)
       .SetDelay(delay)
       .SetUnscaled();
 }
 
+void SetLabelText(const Ref<TextLabel>& label, const std::string& text) {
+  if (TextLabel* l = label.Get()) l->SetText(text);
+}
+
 }  // namespace
+
+// ---- outcome ---------------------------------------------------------------------------------
 
 void GameManager::OnLevelWon() {
   gameInPlay = false;
@@ -60,10 +90,185 @@ void GameManager::ShowNextLevelUI() {
   Sdks::Publisher().LevelCompleted(currentUserFacingLevelIndex, [this] { SdkLevelWonComplete(); });
 }
 
-void GameManager::SdkLevelWonComplete() { FadeInDimPanel(panelButtonsBackground, panelButtonsBackgroundAlpha, 0.0f); }
+void GameManager::SdkLevelWonComplete() {
+  FadeInDimPanel(0.0f, [this] { ShowLevelSuccessButtons(); });
+}
 
 void GameManager::SdkLevelLostComplete() {
-  FadeInDimPanel(panelButtonsBackground, panelButtonsBackgroundAlpha, kLostDimDelay);
+  FadeInDimPanel(kLostDimDelay, [this] { ShowLevelFailedButtons(); });
+}
+
+void GameManager::FadeInDimPanel(float delay, std::function<void()> onShown) {
+  SceneObject* panel = gameui::ObjectOf(panelButtonsBackground);
+  Image* image = panel != nullptr ? panel->GetComponent<Image>() : nullptr;
+  if (image == nullptr) {
+    // A scene without the dimming panel still shows its buttons.
+    if (panel != nullptr) panel->SetActive(true);
+    onShown();
+    return;
+  }
+  panel->SetActive(true);
+  image->SetAlpha(0.0f);
+  Tween::Fade(
+      *image, [image] { return image->Color(); }, [image](const ColorRGBA& c) { image->SetColor(c); },
+      panelButtonsBackgroundAlpha, kDimFadeDuration)
+      .SetDelay(delay)
+      .SetUnscaled()
+      .OnComplete(std::move(onShown));
+}
+
+bool GameManager::IsRewardedVideoAvailable() {
+  AdBrokerController* broker = adBroker.Get();
+  return broker != nullptr && broker->isRewardedVideoAvailable();
+}
+
+void GameManager::ShowLevelSuccessButtons() {
+  if (!IsRewardedVideoAvailable()) {
+    SetLabelText(NextLevelButtonText, "CONTINUE");
+    gameui::SetShown(NextLevelButton, true);
+    return;
+  }
+  const bool bonus = currentLevel && currentLevel->isBonusLevel;
+  const int multiplier = bonus ? bonusLevelExtraCoinsRVMultiplier : 2;
+  SetLabelText(GetMoreCoinsRVButtonText, "GET " + std::to_string(multiplier) + "X!");
+  SetLabelText(GetMoreCoinsRVCoinCount, "+" + std::to_string(multiplier * levelCoinCount));
+  gameui::SetShown(GetMoreCoinsButton, true);
+  SetLabelText(NextLevelButtonText, "NO THANKS");
+  gameui::SetShown(NextLevelButton, true);
+  uiTween = FadeInCaption(CaptionOf(NextLevelButton), skipAdButtonDelayTime);
+}
+
+void GameManager::ShowLevelFailedButtons() {
+  if (!IsRewardedVideoAvailable()) {
+    gameui::SetShown(TryAgainButton, true);
+    return;
+  }
+  gameui::SetShown(SkipLevelButton, true);
+  gameui::SetShown(TryAgainButton, true);
+  uiTween2 = FadeInCaption(CaptionOf(TryAgainButton), skipAdButtonDelayTime);
+}
+
+// ---- buttons ---------------------------------------------------------------------------------
+
+void GameManager::OnNextLevelButtonHit() {
+  PlayAudioEvent(AudioEvent::CoinHit);
+  gameui::SetShown(GetMoreCoinsButton, false);
+  gameui::SetShown(NextLevelButton, false);
+  SetGiftWorfkflowState(1);
+}
+
+void GameManager::OnTryAgainButtonHit() {
+  PlayAudioEvent(AudioEvent::CoinHit);
+  gameui::SetShown(SkipLevelButton, false);
+  gameui::SetShown(TryAgainButton, false);
+  Tween::KillAll();
+  if (currentLevel && currentLevel->isBonusLevel) {
+    // A lost bonus level is tried again at once, with no level break.
+    Prefs::SetInt(prefkeys::kPlayBonusLevel, 1);
+    LoadLevel();
+    return;
+  }
+  AdvanceToNextLevel();
+}
+
+void GameManager::OnReplayLevelButtonHit() {
+  PlayAudioEvent(AudioEvent::CoinHit);
+  const int index = Prefs::GetInt(prefkeys::kCurrentLevelIndex, 0);
+  const int last = static_cast<int>(levels.size()) - 1;
+  Prefs::SetInt(prefkeys::kCurrentLevelIndex, index <= 0 ? last : index - 1);
+  LoadLevel();
+}
+
+void GameManager::OnSkipLevelButtonHit() {
+  PlayAudioEvent(AudioEvent::CoinHit);
+  gameui::SetShown(SkipLevelButton, false);
+  gameui::SetShown(TryAgainButton, false);
+  LeaveWithoutVideo("skip");
+}
+
+void GameManager::OnGetMoreCoinsButtonHit() {
+  PlayAudioEvent(AudioEvent::CoinHit);
+  gameui::SetShown(GetMoreCoinsButton, false);
+  gameui::SetShown(NextLevelButton, false);
+  LeaveWithoutVideo("extra_coins_level_win");
+}
+
+void GameManager::OnPlayBonusLevelButtonPressed() {
+  PlayAudioEvent(AudioEvent::CoinHit);
+  gameui::SetShown(bonusLevelOfferPanel, false);
+  LeaveWithoutVideo("Bonus_Level");
+}
+
+void GameManager::LeaveWithoutVideo(const char* placement) {
+  // The ad broker cannot play rewarded videos yet, so each request takes the way out the game
+  // gives for a video that is not available: the next load, with no reward.
+  if (IsRewardedVideoAvailable()) {
+    log::warn("GameManager: rewarded video '{}' cannot be shown yet; the level loads without it", placement);
+  }
+  SetActivePlayerSkin();
+  LoadLevel();
+}
+
+// ---- bonus level offer -----------------------------------------------------------------------
+
+void GameManager::CheckForBonusLevel() {
+  // The flag stays raised when no video is available, so the offer comes after a later win.
+  if (Prefs::GetInt(prefkeys::kOfferBonusLevel, 0) == 1 && IsRewardedVideoAvailable()) {
+    ShowBonusLevelOffer();
+    return;
+  }
+  AdvanceToNextLevel();
+}
+
+void GameManager::ShowBonusLevelOffer() {
+  Prefs::SetInt(prefkeys::kOfferBonusLevel, 0);
+  gameui::SetShown(panelButtonsBackground, false);
+  gameui::SetShown(bonusLevelOfferPanel, true);
+  const int stored = Prefs::GetInt(prefkeys::kBonusLevelIndex, 0);
+  const size_t index = stored >= 0 && static_cast<size_t>(stored) < bonusLevels.size() ? static_cast<size_t>(stored) : 0;
+  if (Image* image = bonusLevelImage.Get(); image != nullptr && index < bonusLevels.size() && bonusLevels[index]) {
+    const auto* level = bonusLevels[index]->Root().GetComponent<LevelController>();
+    image->SetSprite(level != nullptr ? level->bonusLevelSprite.value : nullptr);
+  }
+  gameui::SetShown(skipBonusLevelButton, false);
+  Tween::DelayedCall(*this, kBonusSkipDelay, [this] { EnableBonusLevelSkipButton(); }).SetUnscaled();
+}
+
+void GameManager::EnableBonusLevelSkipButton() {
+  gameui::SetShown(skipBonusLevelButton, true);
+  FadeInCaption(CaptionOf(skipBonusLevelButton), 0.0f);
+}
+
+void GameManager::OnSkipBonusLevelButtonPressed() {
+  PlayAudioEvent(AudioEvent::CoinHit);
+  gameui::SetShown(bonusLevelOfferPanel, false);
+  // A declined bonus level is passed over for good; after the last one the offers start again.
+  const int next = Prefs::GetInt(prefkeys::kBonusLevelIndex, 0) + 1;
+  Prefs::SetInt(prefkeys::kBonusLevelIndex, next < static_cast<int>(bonusLevels.size()) ? next : 0);
+  AdvanceToNextLevel();
+}
+
+// ---- level break -----------------------------------------------------------------------------
+
+void GameManager::AdvanceToNextLevel() {
+  const float now = static_cast<float>(Time::RealtimeSinceStartup());
+  if (currentUserFacingLevel < noLevelBreakBeforeLevel || now < nextLevelBreakTime) {
+    SetActivePlayerSkin();
+    LoadLevel();
+    return;
+  }
+  nextLevelBreakTime = now + levelBreakInterval;
+  if (EndPlatformController* platform = activeEndPlatform.Get()) platform->StopConfetti();
+  // The ad broker's level break ends at once: it hands straight back to CompleteLevelBreak.
+  CompleteLevelBreak();
+}
+
+void GameManager::CompleteLevelBreak() {
+  Tween::KillAll();
+  Time::SetTimeScale(defaultTimeScale);
+  nextLevelBreakTime = static_cast<float>(Time::RealtimeSinceStartup()) + levelBreakInterval;
+  SetActivePlayerSkin();
+  LoadLevel();
 }
 
 void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
@@ -71,6 +276,22 @@ void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
   if (rewardGiven) nextLevelBreakTime = static_cast<float>(Time::RealtimeSinceStartup()) + levelBreakInterval;
   WriteToDebugText(std::string("RewardVideoFinalResponseEvent called... rewardGiven: ") +
                    (rewardGiven ? "True" : "False") + ", rewardedVideoType: " + rewardedVideoType);
+}
+
+// ---- interface bindings ----------------------------------------------------------------------
+
+void GameManager::RegisterResultActions() {
+  UiActions::Register(kResultActions[0], [this] { OnNextLevelButtonHit(); });
+  UiActions::Register(kResultActions[1], [this] { OnTryAgainButtonHit(); });
+  UiActions::Register(kResultActions[2], [this] { OnSkipLevelButtonHit(); });
+  UiActions::Register(kResultActions[3], [this] { OnGetMoreCoinsButtonHit(); });
+  UiActions::Register(kResultActions[4], [this] { OnPlayBonusLevelButtonPressed(); });
+  UiActions::Register(kResultActions[5], [this] { OnSkipBonusLevelButtonPressed(); });
+  UiActions::Register(kResultActions[6], [this] { OnReplayLevelButtonHit(); });
+}
+
+void GameManager::UnregisterResultActions() {
+  for (const char* name : kResultActions) UiActions::Unregister(name);
 }
 
 }  // namespace rs

@@ -138,8 +138,12 @@ void GameManager::InstantiateShadowBall() {
 
 void GameManager::RegisterUiActions() {
   UiActions::Register("GameManager.HideSpinnerPanel", [this] { HideSpinnerPanel(); });
+  RegisterResultActions();
 }
 
-void GameManager::UnregisterUiActions() { UiActions::Unregister("GameManager.HideSpinnerPanel"); }
+void GameManager::UnregisterUiActions() {
+  UiActions::Unregister("GameManager.HideSpinnerPanel");
+  UnregisterResultActions();
+}
 
 }  // namespace rs

@@ -12,6 +12,7 @@
 #include "player/PlayerRigLookup.h"
 #include "player/PlayerStackController.h"
 #include "player/StackItemMeshController.h"
+#include "track/EndPlatformController.h"
 
 #include <string>
 
@@ -26,6 +27,8 @@ struct BarrierRule {
 };
 constexpr BarrierRule kBarriers[] = {
     {"RotatorBarrier1", 1, 1.0f}, {"RotatorBarrier2", 2, 1.0f}, {"RotatorBarrier3", 3, 2.0f}};
+constexpr float kEndPointBallHeight = 0.45f;
+constexpr float kEndPointCollectionDelay = 1.0f;
 }  // namespace
 
 void PlayerBallController::Describe(Fields<PlayerBallController>& f) { (void)f; }
@@ -44,8 +47,15 @@ void PlayerBallController::OnTriggerEntry(Collider& other) {
     CollectCoin(touched);
     return;
   }
-  // Pickups, chests, step-downs and the track's own volumes are tested here, before the
-  // barriers, as their components join the track module.
+  // Pickups, chests, step-downs and the camera changes come before the end platform as their
+  // components join the track module; an end platform touched after the win falls through.
+  if (auto* platform = touched.GetComponent<EndPlatformController>()) {
+    const PlayerController* p = player.Get();
+    if (p != nullptr && !p->playerWon) {
+      ArriveAtEndPlatform(*platform);
+      return;
+    }
+  }
   for (const BarrierRule& rule : kBarriers) {
     if (touched.CompareTag(rule.tag)) {
       HitBarrier(other, rule.count, rule.holdSeconds);
@@ -87,6 +97,31 @@ void PlayerBallController::CollectCoin(SceneObject& coin) {
   });
   hub->ActivateNextCoinParticle(at);
   hub->OnCoinHit(1);
+}
+
+void PlayerBallController::ArriveAtEndPlatform(EndPlatformController& platform) {
+  GameManager* hub = gameManager.Get();
+  PlayerController* p = player.Get();
+  if (hub != nullptr) {
+    hub->DoHaptic(HapticKind::HeavyImpact);
+    hub->PlayAudioEvent(AudioEvent::EndHit);
+  }
+  p->OnPlayerWon();
+  // The ball comes to rest on the platform's end point, the column standing straight above it.
+  if (const SceneObject* rest = platform.endPoint.Get()) {
+    SceneObject& body = p->Owner();
+    body.SetPosition(rest->Position() + Vec3{0.0f, kEndPointBallHeight, 0.0f});
+    if (SceneObject* control = p->playerSlideControl.Get()) {
+      control->SetPosition(body.Position() + Vec3{0.0f, 1.0f, 0.0f});
+      if (PlayerStackController* s = stack.Get()) s->Owner().SetPosition(control->Position());
+    }
+  }
+  platform.StartConfetti();
+  if (hub != nullptr) hub->activeEndPlatform = &platform;
+  if (CameraRigController* rig = camRig.Get()) rig->DoCameraRotationLoop();
+  Tween::DelayedCall(*p, kEndPointCollectionDelay, [ref = Ref<PlayerController>(p)] {
+    if (PlayerController* winner = ref.Get()) winner->DoLevelEndPointCollection();
+  }).SetUnscaled();
 }
 
 void PlayerBallController::HitBarrier(Collider& barrier, int count, float holdSeconds) {

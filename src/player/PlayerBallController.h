@@ -6,6 +6,7 @@
 namespace rs {
 
 class CameraRigController;
+class EndPlatformController;
 class GameManager;
 class PlayerController;
 class PlayerStackController;
@@ -33,6 +34,9 @@ class PlayerBallController : public Component {
 
  private:
   void CollectCoin(SceneObject& coin);
+  /// The win: the ball comes to rest on the platform's end point, the confetti starts, the camera
+  /// circles and, a second later, the column is cashed in.
+  void ArriveAtEndPlatform(EndPlatformController& platform);
   /// A rotating barrier of `count` items: the stack pays `count` items (with points) or the
   /// player dies; the camera holds its height for `holdSeconds`.
   void HitBarrier(Collider& barrier, int count, float holdSeconds);

@@ -49,6 +49,10 @@ void PlayerController::PrepareForLevelStart() {
   playerWon = false;
   slideWidth = resetSlideWidth;
   Owner().SetRotation(Quat{1.0f, 0.0f, 0.0f, 0.0f});
+  // The ball visual is brought to the drop position with the body now, not at the first frame:
+  // left where the last level ended, its trigger would touch what lies there in the new level
+  // (the same end platform, when a won level is replayed) before the first frame moves it.
+  PlaceSlideControl();
   if (CameraRigController* rig = camRig.Get()) rig->StartFollowingY();
   const GameManager* hub = gameManager.Get();
   const LevelController* level = hub != nullptr ? hub->currentLevel.Get() : nullptr;

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace rs {
+
+/// Makes the track components (EndPlatformController) loadable by name.
+void RegisterTrackComponents();
+
+}  // namespace rs

@@ -1,0 +1,166 @@
+#include "support/GameFixture.h"
+
+#include "game/PreferenceKeys.h"
+#include "level/LevelController.h"
+#include "platform/sdk/AdsMode.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiActions.h"
+#include "player/PlayerController.h"
+#include "track/EndPlatformController.h"
+
+#include <algorithm>
+#include <string>
+
+namespace rs::test {
+namespace {
+
+// The game scene with two copies of a short level that ends on the end platform.
+class ResultsTest : public GameFixture {
+ protected:
+  void BootEndLevels() {
+    if (!Load()) return;
+    std::string error;
+    const Template* level = library_.LoadTemplate("tests/levels/end_level.json", error);
+    ASSERT_NE(level, nullptr) << error;
+    Game().levels = {TemplateRef{level}, TemplateRef{level}};
+    Frames(1);
+    ASSERT_TRUE(Game().IsSdkReady());
+  }
+
+  /// Runs until `done` holds, at most `seconds`; false when it never did.
+  template <class Condition>
+  bool RunUntil(Condition done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+
+  bool Called(const std::string& call) const {
+    const auto& calls = sdks_->Publisher().Calls();
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  }
+
+  static bool Shown(const RefBase& ref) {
+    const Object* o = ref.GetObject();
+    const auto* c = dynamic_cast<const Component*>(o);
+    return c != nullptr && c->Owner().ActiveInHierarchy();
+  }
+
+  /// Presses a scene button by the action name the scene binds it to.
+  static void Press(const char* action) {
+    const UiActions::Handler* handler = UiActions::Find(action);
+    ASSERT_NE(handler, nullptr) << action;
+    (*handler)();
+  }
+
+  /// Starts the run and lets the ball die once the first moment's protection is over.
+  void LoseTheLevel() {
+    Tap();
+    Frames(90);
+    Game().player->OnPlayerDied();
+  }
+
+  void WinTheLevel() {
+    Tap();
+    ASSERT_TRUE(RunUntil([this] { return Game().player->playerWon; }, 10.0)) << "the ball never reached the end";
+  }
+};
+
+TEST_F(ResultsTest, WinAtTheEndPlatformShowsTheSuccessButtonsAndNextLoadsTheNextLevel) {
+  BootEndLevels();
+  WinTheLevel();
+  EXPECT_FALSE(Game().gameInPlay);
+  EXPECT_EQ(Prefs().GetInt(prefkeys::kCurrentLevelIndex, -1), 1) << "the win advances the stored level";
+  ASSERT_TRUE(Game().activeEndPlatform);
+  ASSERT_FALSE(Game().activeEndPlatform->confettis.empty());
+  EXPECT_TRUE(Game().activeEndPlatform->confettis[0]->ActiveSelf());
+
+  // The column is cashed in a second after the arrival; a second after the last ball the
+  // publisher is told, and the buttons follow the half-second dimming.
+  EXPECT_FALSE(Called("LevelCompleted 0"));
+  ASSERT_TRUE(RunUntil([this] { return Called("LevelCompleted 0"); }, 3.0));
+  ASSERT_TRUE(RunUntil([this] { return Shown(Game().NextLevelButton); }, 1.0));
+  EXPECT_TRUE(Shown(Game().GetMoreCoinsButton)) << "a video is available, so the extra coins are offered";
+  ASSERT_TRUE(Game().NextLevelButtonText);
+  EXPECT_EQ(Game().NextLevelButtonText->Text(), "NO THANKS");
+  EXPECT_GT(Prefs().GetInt(prefkeys::kCurrentScore, 0), 0) << "the ball's collection scored";
+
+  Press("GameManager.OnNextLevelButtonHit");
+  Frames(1);
+  EXPECT_EQ(Game().currentLevelIndex, 1);
+  EXPECT_EQ(Publisher().LevelsStarted().back(), 1);
+  EXPECT_FALSE(Shown(Game().NextLevelButton));
+  EXPECT_FALSE(Shown(Game().panelButtonsBackground));
+  EXPECT_FALSE(Game().player->playerWon) << "the next level starts afresh";
+}
+
+TEST_F(ResultsTest, ReplayAfterAWinPlaysTheWonLevelAgainFromItsStart) {
+  BootEndLevels();
+  WinTheLevel();
+  ASSERT_TRUE(RunUntil([this] { return Shown(Game().NextLevelButton); }, 5.0));
+  Press("GameManager.OnReplayLevelButtonHit");
+  Frames(2);
+  EXPECT_EQ(Game().currentLevelIndex, 0);
+  EXPECT_EQ(Prefs().GetInt(prefkeys::kCurrentLevelIndex, -1), 0);
+  EXPECT_FALSE(Game().player->playerWon) << "the ball must not arrive on the end platform it left";
+}
+
+TEST_F(ResultsTest, WithoutAVideoTheSuccessScreenOffersOnlyContinue) {
+  Ads().SetMode(AdsMode::NoFill);
+  BootEndLevels();
+  WinTheLevel();
+  ASSERT_TRUE(RunUntil([this] { return Shown(Game().NextLevelButton); }, 5.0));
+  ASSERT_TRUE(Game().NextLevelButtonText);
+  EXPECT_EQ(Game().NextLevelButtonText->Text(), "CONTINUE");
+  EXPECT_FALSE(Shown(Game().GetMoreCoinsButton));
+}
+
+TEST_F(ResultsTest, LossShowsTryAgainWhichReloadsTheSameLevel) {
+  BootEndLevels();
+  LoseTheLevel();
+  EXPECT_FALSE(Game().gameInPlay);
+  EXPECT_TRUE(Called("LevelFailed 0"));
+  // The failure screen waits two seconds before it dims.
+  Frames(110);
+  EXPECT_FALSE(Shown(Game().TryAgainButton));
+  ASSERT_TRUE(RunUntil([this] { return Shown(Game().TryAgainButton); }, 1.0));
+  EXPECT_TRUE(Shown(Game().SkipLevelButton));
+
+  const size_t startsBefore = Publisher().LevelsStarted().size();
+  Press("GameManager.OnTryAgainButtonHit");
+  Frames(1);
+  EXPECT_EQ(Publisher().LevelsStarted().size(), startsBefore + 1);
+  EXPECT_EQ(Publisher().LevelsStarted().back(), 0);
+  EXPECT_EQ(Game().currentLevelIndex, 0);
+  EXPECT_EQ(Prefs().GetInt(prefkeys::kCurrentLevelIndex, 0), 0);
+  EXPECT_FALSE(Shown(Game().TryAgainButton));
+}
+
+TEST_F(ResultsTest, FailureScreenWithoutAVideoOffersOnlyTryAgain) {
+  Ads().SetMode(AdsMode::NoFill);
+  BootEndLevels();
+  LoseTheLevel();
+  ASSERT_TRUE(RunUntil([this] { return Shown(Game().TryAgainButton); }, 4.0));
+  EXPECT_FALSE(Shown(Game().SkipLevelButton));
+}
+
+// The offer flag is raised on every fifth level and kept while no video can be shown.
+TEST_F(ResultsTest, WinningTheFifthLevelRaisesTheBonusOfferWhichWaitsForAVideo) {
+  Prefs().SetInt(prefkeys::kCurrentLevelIndex, 0);
+  Prefs().SetInt(prefkeys::kCurrentLevelLoopIndex, 2);  // two levels a loop: index 0 of loop 2 is level 5
+  Ads().SetMode(AdsMode::NoFill);
+  BootEndLevels();
+  ASSERT_EQ(Game().currentUserFacingLevel, 5);
+  WinTheLevel();
+  EXPECT_EQ(Prefs().GetInt(prefkeys::kOfferBonusLevel, 0), 1);
+  ASSERT_TRUE(RunUntil([this] { return Shown(Game().NextLevelButton); }, 5.0));
+  Press("GameManager.OnNextLevelButtonHit");
+  Frames(1);
+  EXPECT_EQ(Prefs().GetInt(prefkeys::kOfferBonusLevel, 0), 1) << "no video: the offer is postponed";
+  EXPECT_EQ(Game().currentLevelIndex, 1);
+}
+
+}  // namespace
+}  // namespace rs::test
