@@ -350,6 +350,8 @@ class GameManager : public Component {
   void AddCoinWinnings(int wonCount);
   void ShowBonusPointsText(const std::string& points);
   TextLabel* GetNextBonusPointText();
+  /// Hides every floating text of the ring and stops its tweens: a level load starts with none.
+  void HideBonusPointsTexts();
   /// Turns the coin rotation source one step about its forward axis; its new world rotation.
   Quat GetNextCoinRotation();
 

@@ -48,6 +48,7 @@ void GameManager::LoadLevel() {
 
   gameui::SetShown(scoreText, true);
   gameui::SetShown(bonusPointsTextTemplate, false);
+  HideBonusPointsTexts();
   gameui::SetShown(NextLevelButton, false);
   gameui::SetShown(TryAgainButton, false);
   gameui::SetShown(SkipLevelButton, false);

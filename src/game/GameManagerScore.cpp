@@ -79,6 +79,17 @@ TextLabel* GameManager::GetNextBonusPointText() {
   return text;
 }
 
+void GameManager::HideBonusPointsTexts() {
+  // A text hides when its rise completes; Try again and the level break kill every tween first.
+  for (const Ref<TextLabel>& ref : bonusPointsTexts) {
+    TextLabel* text = ref.Get();
+    if (text == nullptr) continue;
+    if (auto* rect = text->GetComponent<RectTransform>()) Tween::KillTarget(*rect);
+    Tween::KillTarget(*text);
+    text->Owner().SetActive(false);
+  }
+}
+
 void GameManager::ShowBonusPointsText(const std::string& points) {
   TextLabel* text = GetNextBonusPointText();
   if (text == nullptr) return;

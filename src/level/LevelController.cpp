@@ -2,8 +2,9 @@
 
 #include "game/GameManager.h"
 #include "level/EnvironmentLighting.h"
-#include "platform/core/Log.h"
+#include "level/TrackBounds.h"
 #include "level/TrackPartController.h"
+#include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "player/CameraRigController.h"
 
@@ -33,6 +34,8 @@ void LevelController::Describe(Fields<LevelController>& f) {
 void LevelController::InitLevel(GameManager* manager) {
   gameManager = manager;
   ScanTrackParts();
+  // Taken once here: the track is in place and nothing has moved yet.
+  hasTrackFloor = trackParts && TrackBounds::LowestSolidY(*trackParts, lowestTrackY);
   if (manager == nullptr) return;
   if (ballDropPosition) {
     manager->InitPlayerStartPosition(ballDropPosition->Position(), ballDropPosition->Rotation());

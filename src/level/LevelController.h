@@ -45,6 +45,10 @@ class LevelController : public Component {
   AmbientLightingSchemeName environmentLightingScheme = AmbientLightingSchemeName::Default;
   /// The level's track pieces, in scan order (filled by InitLevel).
   std::vector<Ref<TrackPartController>> trackPartList;
+  /// The lowest world y of the track's solid colliders, measured at InitLevel; the fall rule
+  /// ends a run that sinks a margin below it. Meaningful while `hasTrackFloor`.
+  float lowestTrackY = 0.0f;
+  bool hasTrackFloor = false;
   /// The level's billboards; nothing fills it yet.
   std::vector<Ref<InGameAdBillboardController>> inGameAdBillboards;
 

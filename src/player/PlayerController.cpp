@@ -7,6 +7,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Animator.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
@@ -14,9 +15,11 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
 #include "player/CameraRigController.h"
+#include "player/GroundProbe.h"
 #include "player/PlayerRigLookup.h"
 #include "player/PlayerStackController.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rs {
@@ -61,7 +64,8 @@ void PlayerController::Describe(Fields<PlayerController>& f) {
       .Add("startingVelocity", &PlayerController::startingVelocity)
       .Add("lavaFallVelocity", &PlayerController::lavaFallVelocity)
       .Add("durationToPreventDeath", &PlayerController::durationToPreventDeath)
-      .Add("fallDeathDistance", &PlayerController::fallDeathDistance);
+      .Add("fallDeathMargin", &PlayerController::fallDeathMargin)
+      .Add("nothingBelowDeathSeconds", &PlayerController::nothingBelowDeathSeconds);
 }
 
 // ---- life cycle ---------------------------------------------------------------------------
@@ -90,6 +94,7 @@ void PlayerController::OnBeforeFirstFrame() {
 void PlayerController::OnCollision(const Collision& collision) {
   const Collider* other = collision.collider.Get();
   if (other != nullptr && other->Owner().CompareTag("CantTouchThis")) return;
+  flightHeld = false;
   if (!isJumping) return;
   isJumping = false;
   if (CameraRigController* rig = camRig.Get()) rig->StartFollowingY();
@@ -105,14 +110,30 @@ void PlayerController::OnPhysicsStep() {
 void PlayerController::CheckFallenOffTrack() {
   const GameManager* hub = gameManager.Get();
   RigidBody* body = rb.Get();
-  if (hub == nullptr || body == nullptr || !hub->levelStarted || playerDied || playerWon || fallDeathDistance <= 0.0f) {
+  // A kinematic body (dead, won, riding an elevator) is placed by code, not falling.
+  if (hub == nullptr || body == nullptr || !hub->levelStarted || playerDied || playerWon || body->IsKinematic()) {
+    secondsWithNothingBelow = 0.0f;
     return;
   }
-  if (body->IsKinematic() || body->Velocity().y >= 0.0f) return;
+  const LevelController* level = hub->currentLevel.Get();
+  if (level != nullptr && level->hasTrackFloor && body->Position().y < level->lowestTrackY - fallDeathMargin) {
+    OnPlayerDied();
+    return;
+  }
+  if (isJumping || flightHeld || !HasNothingBelow()) {
+    secondsWithNothingBelow = 0.0f;
+    return;
+  }
+  secondsWithNothingBelow += Time::FixedDeltaTime();
+  if (nothingBelowDeathSeconds > 0.0f && secondsWithNothingBelow > nothingBelowDeathSeconds) OnPlayerDied();
+}
+
+bool PlayerController::HasNothingBelow() const {
+  const auto* sphere = Owner().GetComponent<SphereCollider>();
+  const Vec3 scale = Owner().LossyScale();
+  const float radius = sphere != nullptr ? sphere->Radius() * std::max({scale.x, scale.y, scale.z}) : 0.5f;
   RaycastHit hit;
-  if (Physics::Raycast(body->Position(), Vec3{0.0f, -1.0f, 0.0f}, fallDeathDistance, hit)) return;
-  // Nothing below to land on: the ball has left the track for good.
-  OnPlayerDied();
+  return !GroundProbe::FindGround(Owner().Position(), radius * GroundProbe::kSpreadOfRadius, kInfiniteDistance, hit);
 }
 
 void PlayerController::ApplyVelocityRules() {
@@ -127,12 +148,17 @@ void PlayerController::ApplyVelocityRules() {
   const LevelController* level = hub != nullptr ? hub->currentLevel.Get() : nullptr;
   const bool firstPass = hub != nullptr && hub->currentLevelLoopIndex == 0;
 
-  if (preserveVelocity > 0.0f) {
-    v = n * preserveVelocity;
-  } else if (level != nullptr && level->OverrideGlobalMinimumVelocity > 0.0f && firstPass) {
-    if (speed < level->OverrideGlobalMinimumVelocity) v = n * level->OverrideGlobalMinimumVelocity;
-  } else if (speed < minimumVelocity) {
-    v = n * minimumVelocity;
+  // A body held still horizontally (waiting at the drop position, or being cashed in on the end
+  // platform) only falls: holding a speed would push it all into y and float it up.
+  const bool horizontallyFrozen = body->FreezePositionX() && body->FreezePositionZ();
+  if (!horizontallyFrozen && !playerWon) {
+    if (preserveVelocity > 0.0f) {
+      v = n * preserveVelocity;
+    } else if (level != nullptr && level->OverrideGlobalMinimumVelocity > 0.0f && firstPass) {
+      if (speed < level->OverrideGlobalMinimumVelocity) v = n * level->OverrideGlobalMinimumVelocity;
+    } else if (speed < minimumVelocity) {
+      v = n * minimumVelocity;
+    }
   }
 
   if (level != nullptr && level->MaximumVelocity > 0.0f && firstPass) {

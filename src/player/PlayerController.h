@@ -97,9 +97,17 @@ class PlayerController : public Component {
   float preserveVelocity = 0.0f;
   float preventDeathUntil = 0.0f;
   float durationToPreventDeath = 1.0f;
-  /// A running body with no ground within this many world units straight below it has fallen
-  /// off the track and dies (once the grace period is over).
-  float fallDeathDistance = 25.0f;
+  /// The fall rule: a running body this many world units below the level's lowest track collider
+  /// has left the track for good and dies (once the grace period is over)...
+  float fallDeathMargin = 3.0f;
+  /// ...and so does one with nothing solid anywhere below it for longer than this many seconds
+  /// while no jump, trampoline or elevator holds it.
+  float nothingBelowDeathSeconds = 1.5f;
+  /// Seconds the body has had nothing below it, counted in physics steps.
+  float secondsWithNothingBelow = 0.0f;
+  /// A jump pad or trampoline has thrown the body: the nothing-below clock stands still until it
+  /// next touches something solid.
+  bool flightHeld = false;
 
   // ---- motion ----
   /// Adds `velocityAdd` to the speed for `duration` real seconds (time scale ignored).
@@ -109,6 +117,9 @@ class PlayerController : public Component {
   /// Lifts the body by `stepCount` units; odd counts up to 13 also turn it 180 degrees.
   void StepUpRbPosition(int stepCount);
   void LockPlayerXZ(bool locked);
+  /// Called by what throws the ball (jump pads, trampolines): a flight over open ground is not a
+  /// fall, until the body next touches something solid.
+  void HoldInFlight() { flightHeld = true; }
 
   // ---- states ----
   void PrepareForLevelStart();
@@ -136,6 +147,10 @@ class PlayerController : public Component {
  private:
   void ApplyVelocityRules();
   void CheckFallenOffTrack();
+  bool HasNothingBelow() const;
+  /// Level preparation: what the last run's volumes and boosts left on the player ends here,
+  /// whether or not their volumes lived to send an exit.
+  void ClearRunEffects();
   void CheckSpeedBoostEnd();
   void UpdateTestModeTimer();
   void ReadSteering();

@@ -45,6 +45,7 @@ void PlayerController::PrepareForLevelStart() {
     body->SetKinematic(false);
   }
   SetAnimationMode(kPreparedMode);
+  ClearRunEffects();
   playerDied = false;
   playerWon = false;
   slideWidth = resetSlideWidth;
@@ -60,6 +61,23 @@ void PlayerController::PrepareForLevelStart() {
   if (level != nullptr && control != nullptr && level->ballDropPosition) {
     control->SetRotation(level->ballDropPosition->Rotation());
   }
+}
+
+void PlayerController::ClearRunEffects() {
+  // The volumes that set these died with the old level without sending their exit.
+  preserveVelocity = 0.0f;
+  isInSpeedBoost = false;
+  speedBoostEndTime = 0.0f;
+  preSpeedBoostVelocity = 0.0f;
+  isInLava = false;
+  activeLavaController.Reset();
+  verticalOffsetAmount = 0.0f;
+  isJumping = false;
+  canJump = false;
+  activeJumpSpot.Reset();
+  flightHeld = false;
+  secondsWithNothingBelow = 0.0f;
+  if (CameraRigController* rig = camRig.Get()) rig->disableRotationTracking = false;
 }
 
 void PlayerController::DoLevelStart() {

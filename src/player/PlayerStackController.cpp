@@ -4,10 +4,10 @@
 #include "level/LevelController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tween.h"
 #include "player/CameraRigController.h"
+#include "player/GroundProbe.h"
 #include "player/PlayerRigLookup.h"
 #include "player/StackItemController.h"
 #include "player/StackItemMeshController.h"
@@ -22,6 +22,8 @@ constexpr float kDropDistance = 200.0f;
 constexpr float kDropSeconds = 8.0f;
 constexpr float kSettleRayLength = 15.0f;
 constexpr float kSettleHeight = 0.5f;
+// The old ball's centre rests kSettleHeight above the ground: rays this far around it stay inside it.
+constexpr float kSettleProbeSpread = kSettleHeight * GroundProbe::kSpreadOfRadius;
 constexpr float kSettleSeconds = 0.125f;
 
 /// Hangs `item` at the origin of `holder`, unturned, as its first child: the slot and ball
@@ -201,7 +203,7 @@ SceneObject* PlayerStackController::CreateDropParent() {
 
 void PlayerStackController::SettleDropParent(SceneObject& dropParent, const Vec3& oldBallPosition) {
   RaycastHit hit;
-  if (!Physics::Raycast(oldBallPosition, Vec3{0.0f, -1.0f, 0.0f}, kSettleRayLength, hit)) return;
+  if (!GroundProbe::FindGround(oldBallPosition, kSettleProbeSpread, kSettleRayLength, hit)) return;
   // The left-behind column settles so the old ball's centre rests half a unit above the ground.
   const float drop = oldBallPosition.y - (hit.point.y + kSettleHeight);
   Tween::MoveY(dropParent, dropParent.Position().y - drop, kSettleSeconds).SetEase(Ease::InQuad);

@@ -2,10 +2,15 @@
 
 #include "game/PreferenceKeys.h"
 #include "level/LevelController.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/scene/Scene.h"
 #include "platform/sdk/AdsMode.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiActions.h"
+#include "player/CameraRigController.h"
 #include "player/PlayerController.h"
+#include "player/PlayerStackController.h"
 #include "track/EndPlatformController.h"
 
 #include <algorithm>
@@ -160,6 +165,72 @@ TEST_F(ResultsTest, WinningTheFifthLevelRaisesTheBonusOfferWhichWaitsForAVideo) 
   Frames(1);
   EXPECT_EQ(Prefs().GetInt(prefkeys::kOfferBonusLevel, 0), 1) << "no video: the offer is postponed";
   EXPECT_EQ(Game().currentLevelIndex, 1);
+}
+
+// ---- nothing of one level reaches the next ----------------------------------------------------
+
+TEST_F(ResultsTest, TheCashedInColumnRestsOnThePlatform) {
+  BootEndLevels();
+  PlayerStackController& stack = *Game().playerStack->GetComponent<PlayerStackController>();
+  for (int i = 0; i < 2; ++i) stack.AddItemToStack(Game().InstantiateNewStackItemMesh(StackItemMeshType::BallRed, true, true));
+  WinTheLevel();
+  const float rest = Game().player->Owner().Position().y;
+  // Two items: balls leave at 1 s and 2 s after the arrival, the last at 3 s. Each lifts the body
+  // by one unit, which then falls back onto the platform.
+  double highest = rest;
+  for (int frame = 0; frame < static_cast<int>(2.9 * 60.0); ++frame) {
+    Frames(1);
+    highest = std::max(highest, static_cast<double>(Game().player->Owner().Position().y));
+  }
+  EXPECT_NEAR(Game().player->Owner().Position().y, rest, 0.05f) << "the column came back down onto the platform";
+  EXPECT_LT(highest, rest + 1.1) << "nothing but the step-up lifts it";
+}
+
+TEST_F(ResultsTest, NoFloatingTextOutlivesItsLevel) {
+  BootEndLevels();
+  WinTheLevel();
+  ASSERT_TRUE(RunUntil([this] { return Shown(Game().NextLevelButton); }, 5.0));
+  // The collection's "+N" texts are still rising when Next is pressed; the level break that
+  // follows kills every tween, their only way to hide.
+  Press("GameManager.OnNextLevelButtonHit");
+  Frames(1);
+  ASSERT_FALSE(Game().player->playerWon);
+  for (const Ref<TextLabel>& text : Game().BonusPointsTexts()) EXPECT_FALSE(text->Owner().ActiveSelf());
+  Frames(240);
+  for (const Ref<TextLabel>& text : Game().BonusPointsTexts()) EXPECT_FALSE(text->Owner().ActiveSelf());
+}
+
+TEST_F(ResultsTest, DyingInsideAPreserveVelocityVolumeLeavesNoneOfItsEffectsToTheNextLevel) {
+  BootEndLevels();
+  Tap();
+  Frames(90);
+  // A preserve-velocity and a rotation-tracking volume around the ball, and a running boost.
+  PlayerController& player = *Game().player;
+  for (const char* tag : {"PreserveVelocity", "DisableRotationTracking"}) {
+    SceneObject* volume = GetScene().CreateObject(tag, &Game().currentLevel->Owner());
+    volume->SetTag(tag);
+    volume->SetPosition(player.playerBall->Position());
+    auto* box = volume->AddComponent<BoxCollider>();
+    box->SetSize(Vec3{8.0f});
+    box->SetTrigger(true);
+  }
+  Frames(3);
+  CameraRigController& rig = *Game().cameraRig->GetComponent<CameraRigController>();
+  ASSERT_GT(player.preserveVelocity, 0.0f);
+  ASSERT_TRUE(rig.disableRotationTracking);
+  player.DoSpeedBoost(6.0f, 100.0f);
+  player.OnPlayerDied();
+  ASSERT_TRUE(RunUntil([this] { return Shown(Game().TryAgainButton); }, 4.0));
+  Press("GameManager.OnTryAgainButtonHit");
+  Frames(1);
+
+  EXPECT_FALSE(player.playerDied);
+  EXPECT_EQ(player.preserveVelocity, 0.0f);
+  EXPECT_FALSE(player.isInSpeedBoost);
+  EXPECT_FALSE(rig.disableRotationTracking);
+  Tap();
+  Frames(10);
+  EXPECT_LT(glm::length(player.rb->Velocity()), player.startingVelocity + 0.5f) << "the launch is not boosted";
 }
 
 }  // namespace

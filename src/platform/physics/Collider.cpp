@@ -2,12 +2,14 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/BulletWorld.h"
+#include "platform/physics/CollisionMesh.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rs {
 
@@ -25,6 +27,20 @@ void WarnNoWorld(const Component& c) {
   log::warn("{}: {} became active while no PhysicsWorld exists; it stays out of physics (further "
             "cases are not reported)",
             c.Owner().Path(), c.GetType().name);
+}
+
+/// Grows [min, max] to hold `point`.
+void Include(Vec3& min, Vec3& max, const Vec3& point) {
+  min = glm::min(min, point);
+  max = glm::max(max, point);
+}
+
+/// The corners of the local box [lo, hi] taken to world space.
+void IncludeBox(const Mat4& toWorld, const Vec3& lo, const Vec3& hi, Vec3& min, Vec3& max) {
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 local{(corner & 1) != 0 ? hi.x : lo.x, (corner & 2) != 0 ? hi.y : lo.y, (corner & 4) != 0 ? hi.z : lo.z};
+    Include(min, max, Vec3{toWorld * glm::vec4(local, 1.0f)});
+  }
 }
 
 }  // namespace
@@ -103,6 +119,37 @@ bool Collider::Raycast(const Vec3& origin, const Vec3& direction, float maxDista
   detail::BulletWorld* world = Backend();
   if (!state_ || world == nullptr) return false;
   return world->RaycastCollider(*state_.Get(), origin, direction, maxDistance, hit);
+}
+
+void Collider::WorldBounds(Vec3& min, Vec3& max) const {
+  const Mat4& toWorld = Owner().LocalToWorldMatrix();
+  const ColliderGeometry g = Geometry();
+  min = Vec3{std::numeric_limits<float>::infinity()};
+  max = -min;
+  switch (g.kind) {
+    case ColliderGeometry::Kind::Box:
+      IncludeBox(toWorld, g.center - g.size * 0.5f, g.center + g.size * 0.5f, min, max);
+      break;
+    case ColliderGeometry::Kind::Sphere:
+    case ColliderGeometry::Kind::Capsule: {
+      // The box around the capsule's (or sphere's) reach along each local axis, then to world.
+      Vec3 half{g.radius};
+      if (g.kind == ColliderGeometry::Kind::Capsule) {
+        const float along = std::max(g.radius, g.height * 0.5f);
+        if (g.direction == CapsuleDirection::X) half.x = along;
+        if (g.direction == CapsuleDirection::Y) half.y = along;
+        if (g.direction == CapsuleDirection::Z) half.z = along;
+      }
+      IncludeBox(toWorld, g.center - half, g.center + half, min, max);
+      break;
+    }
+    case ColliderGeometry::Kind::Mesh:
+      if (g.mesh != nullptr) {
+        for (const Vec3& v : g.mesh->Vertices()) Include(min, max, Vec3{toWorld * glm::vec4(v, 1.0f)});
+      }
+      break;
+  }
+  if (min.x > max.x) min = max = Vec3{toWorld * glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)};
 }
 
 }  // namespace rs

@@ -89,6 +89,12 @@ class Collider : public Component {
   /// The shape this collider stands for, in its object's local space.
   virtual ColliderGeometry Geometry() const = 0;
 
+  /// The axis-aligned box around the shape in world space, from its geometry and its object's
+  /// current transform; valid whether or not the collider is in a world (a template's collider is
+  /// measured in its template's space). A mesh collider with no triangles gives a box of zero size
+  /// at its object's origin.
+  void WorldBounds(Vec3& min, Vec3& max) const;
+
   void OnEnable() override;
   void OnDisable() override;
 
