@@ -19,6 +19,9 @@ constexpr const char* kSetSql =
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* kListSql = "SELECT key, value FROM prefs ORDER BY key";
 constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
+constexpr const char* kBeginSql = "BEGIN IMMEDIATE";
+constexpr const char* kCommitSql = "COMMIT";
+constexpr const char* kRollbackSql = "ROLLBACK";
 constexpr const char* kMemoryPath = ":memory:";
 
 // A value put in by hand (sqlite3 shell) may be text, a real or a 64-bit number; reading it
@@ -99,6 +102,9 @@ PreferenceStore::~PreferenceStore() {
   sqlite3_finalize(setStatement_);
   sqlite3_finalize(listStatement_);
   sqlite3_finalize(deleteAllStatement_);
+  sqlite3_finalize(beginStatement_);
+  sqlite3_finalize(commitStatement_);
+  sqlite3_finalize(rollbackStatement_);
   sqlite3_close_v2(db_);
 }
 
@@ -107,7 +113,11 @@ bool PreferenceStore::Prepare(std::string& error) {
   setStatement_ = PrepareOne(db_, kSetSql, error);
   listStatement_ = PrepareOne(db_, kListSql, error);
   deleteAllStatement_ = PrepareOne(db_, kDeleteAllSql, error);
-  return getStatement_ && setStatement_ && listStatement_ && deleteAllStatement_;
+  beginStatement_ = PrepareOne(db_, kBeginSql, error);
+  commitStatement_ = PrepareOne(db_, kCommitSql, error);
+  rollbackStatement_ = PrepareOne(db_, kRollbackSql, error);
+  return getStatement_ && setStatement_ && listStatement_ && deleteAllStatement_ && beginStatement_ &&
+         commitStatement_ && rollbackStatement_;
 }
 
 void PreferenceStore::BindKey(sqlite3_stmt* statement, std::string_view key) const {
@@ -117,11 +127,19 @@ void PreferenceStore::BindKey(sqlite3_stmt* statement, std::string_view key) con
                       SQLITE_UTF8);
 }
 
+bool PreferenceStore::StepWrite(sqlite3_stmt* statement) {
+  faultInjected_ = faultHook_ && !faultHook_();
+  return !faultInjected_ && sqlite3_step(statement) == SQLITE_DONE;
+}
+
+const char* PreferenceStore::LastWriteError() const {
+  return faultInjected_ ? "injected fault" : sqlite3_errmsg(db_);
+}
+
 bool PreferenceStore::RunWrite(sqlite3_stmt* statement, std::string_view what) {
-  const int rc = sqlite3_step(statement);
-  const bool ok = rc == SQLITE_DONE;
+  const bool ok = StepWrite(statement);
   if (!ok) {
-    log::error("preferences: writing {} to {} failed: {}", what, path_, sqlite3_errmsg(db_));
+    log::error("preferences: writing {} to {} failed: {}", what, path_, LastWriteError());
   }
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
@@ -155,6 +173,42 @@ bool PreferenceStore::SetInt(std::string_view key, int value) {
   if (writeObserver_) writeObserver_(key, value);
   return true;
 }
+
+bool PreferenceStore::WriteBatch(std::span<const PrefWrite> writes) {
+  for (const PrefWrite& write : writes) {
+    BindKey(setStatement_, write.key);
+    sqlite3_bind_int(setStatement_, 2, write.value);
+    const bool ok = StepWrite(setStatement_);
+    sqlite3_reset(setStatement_);
+    sqlite3_clear_bindings(setStatement_);
+    if (!ok) return false;
+  }
+  const bool committed = StepWrite(commitStatement_);
+  sqlite3_reset(commitStatement_);
+  return committed;
+}
+
+bool PreferenceStore::SetInts(std::span<const PrefWrite> writes) {
+  if (writes.empty()) return true;
+  const bool begun = sqlite3_step(beginStatement_) == SQLITE_DONE;
+  sqlite3_reset(beginStatement_);
+  if (!begun || !WriteBatch(writes)) {
+    log::error("preferences: writing {} keys from {} on to {} failed: {}; none of them is stored",
+               writes.size(), writes.front().key, path_, LastWriteError());
+    // A failed COMMIT may already have ended the transaction; ROLLBACK then has nothing to undo.
+    if (!sqlite3_get_autocommit(db_)) {
+      sqlite3_step(rollbackStatement_);
+      sqlite3_reset(rollbackStatement_);
+    }
+    return false;
+  }
+  if (writeObserver_) {
+    for (const PrefWrite& write : writes) writeObserver_(write.key, write.value);
+  }
+  return true;
+}
+
+void PreferenceStore::SetFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
   BindKey(getStatement_, key);

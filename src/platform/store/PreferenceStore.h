@@ -2,8 +2,11 @@
 // The persistent preference store: 32-bit signed integers under string keys, kept in one SQLite
 // file. Every write is on disk when it returns, so a killed game never loses a saved coin.
 
+#include "platform/store/PrefWrite.h"
+
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,6 +52,19 @@ class PreferenceStore {
   /// the stored value is then unchanged. Allocates nothing (apart from the observer's own work).
   bool SetInt(std::string_view key, int value);
 
+  /// Stores every write of `writes` in one transaction: after a failure, a crash or a kill the
+  /// file holds either all of them or none. Keys that belong together (the level index and its
+  /// loop, the wallet and what was bought with it) are written this way. Durable when it returns
+  /// true; on false (logged) nothing of the batch is stored. The observer sees each write, in
+  /// order, once the whole batch is durable. A key given twice keeps its last value.
+  bool SetInts(std::span<const PrefWrite> writes);
+
+  /// Called before every statement that changes the file (each write, and the commit of a
+  /// batch); returning false makes that statement fail the way a full disk would. For tests of
+  /// what a failed or killed write leaves behind; empty removes it.
+  using FaultHook = std::function<bool()>;
+  void SetFaultHook(FaultHook hook);
+
   /// True when `key` has a stored row.
   bool HasKey(std::string_view key) const;
 
@@ -74,6 +90,9 @@ class PreferenceStore {
   PreferenceStore(sqlite3* db, std::string path);
   bool Prepare(std::string& error);
   bool RunWrite(sqlite3_stmt* statement, std::string_view what);
+  bool StepWrite(sqlite3_stmt* statement);
+  const char* LastWriteError() const;
+  bool WriteBatch(std::span<const PrefWrite> writes);
   void BindKey(sqlite3_stmt* statement, std::string_view key) const;
 
   sqlite3* db_ = nullptr;
@@ -81,9 +100,14 @@ class PreferenceStore {
   sqlite3_stmt* setStatement_ = nullptr;
   sqlite3_stmt* listStatement_ = nullptr;
   sqlite3_stmt* deleteAllStatement_ = nullptr;
+  sqlite3_stmt* beginStatement_ = nullptr;
+  sqlite3_stmt* commitStatement_ = nullptr;
+  sqlite3_stmt* rollbackStatement_ = nullptr;
   std::string path_;
   std::string recoveredCorruptFile_;
   WriteObserver writeObserver_;
+  FaultHook faultHook_;
+  bool faultInjected_ = false;
 };
 
 /// The preference file to use when no `--prefs FILE` is given: $ROLLSTACK_PREFS when set and not

@@ -1,5 +1,6 @@
 #include "platform/store/Prefs.h"
 
+#include "platform/core/Log.h"
 #include "platform/store/PreferenceStore.h"
 
 #include <memory>
@@ -37,8 +38,35 @@ int Prefs::GetInt(std::string_view key, int defaultValue) {
   return Current().GetInt(key, defaultValue);
 }
 
+int Prefs::GetIntInRange(std::string_view key, int lo, int hi, int defaultValue) {
+  const int stored = Current().GetInt(key, defaultValue);
+  if (stored >= lo && stored <= hi) return stored;
+  log::warn("preferences: \"{}\" = {} is outside its range {}..{}; it is reset to {}", key, stored, lo, hi,
+            defaultValue);
+  Current().SetInt(key, defaultValue);
+  return defaultValue;
+}
+
 void Prefs::SetInt(std::string_view key, int value) { Current().SetInt(key, value); }
 
+bool Prefs::SetInts(std::initializer_list<PrefWrite> writes) {
+  return Current().SetInts(std::span<const PrefWrite>(writes.begin(), writes.size()));
+}
+
 bool Prefs::HasKey(std::string_view key) { return Current().HasKey(key); }
+
+Prefs::Batch& Prefs::Batch::SetInt(std::string_view key, int value) {
+  writes_.emplace_back(std::string(key), value);
+  return *this;
+}
+
+bool Prefs::Batch::Commit() {
+  std::vector<PrefWrite> writes;
+  writes.reserve(writes_.size());
+  for (const auto& [key, value] : writes_) writes.push_back({key, value});
+  const bool stored = Current().SetInts(writes);
+  writes_.clear();
+  return stored;
+}
 
 }  // namespace rs

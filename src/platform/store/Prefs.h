@@ -1,7 +1,13 @@
 #pragma once
 // The preference store as the game sees it: static calls, no SQLite in sight.
 
+#include "platform/store/PrefWrite.h"
+
+#include <initializer_list>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace rs {
 
@@ -19,10 +25,30 @@ class Prefs {
   static PreferenceStore& Current();
   /// The stored value, or `defaultValue` for a key never written.
   static int GetInt(std::string_view key, int defaultValue = 0);
+  /// The stored value when it lies in [lo, hi]; a value outside (a damaged or hand-edited store)
+  /// is logged, replaced in the store by `defaultValue` and returned as that. Other keys are left
+  /// as they are.
+  static int GetIntInRange(std::string_view key, int lo, int hi, int defaultValue = 0);
   /// Stores the value at once, durably; a failed write is logged by the store.
   static void SetInt(std::string_view key, int value);
+  /// Stores every write in one transaction, all or none (see PreferenceStore::SetInts): for
+  /// keys that belong together, such as {{"CurrentLevelIndex", 0}, {"CurrentLevelLoopIndex", 4}}.
+  /// False (logged by the store) when nothing was stored.
+  static bool SetInts(std::initializer_list<PrefWrite> writes);
   /// True when the key has been written.
   static bool HasKey(std::string_view key);
+
+  /// Writes gathered over a few calls and stored together by Commit, in one transaction.
+  class Batch {
+   public:
+    Batch& SetInt(std::string_view key, int value);
+    /// Stores every gathered write, all or none, and empties the batch. True when stored.
+    bool Commit();
+    bool Empty() const { return writes_.empty(); }
+
+   private:
+    std::vector<std::pair<std::string, int>> writes_;
+  };
 };
 
 }  // namespace rs

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +142,37 @@ TEST_F(PreferenceStoreFileTest, AcknowledgedWriteSurvivesAKilledProcess) {
   ASSERT_TRUE(store);
   EXPECT_EQ(store->GetInt("EarnedCoins"), 125);
   EXPECT_EQ(store->RecoveredCorruptFile(), "");
+}
+
+// A batch is killed before each of its statements (the two writes, the commit) and right after it
+// returns: the file then holds the old pair or the new one, never one key of each.
+TEST_F(PreferenceStoreFileTest, KilledBatchLeavesTheOldPairOrTheNewOne) {
+  const Entries oldPair = {{"CurrentLevelIndex", 10}, {"CurrentLevelLoopIndex", 3}};
+  const Entries newPair = {{"CurrentLevelIndex", 0}, {"CurrentLevelLoopIndex", 4}};
+  for (int killAt = 0; killAt <= 3; ++killAt) {
+    const std::string path = Path("killed" + std::to_string(killAt) + ".sqlite");
+    {
+      auto store = OpenOk(path);
+      ASSERT_TRUE(store->SetInts(std::vector<PrefWrite>{{"CurrentLevelIndex", 10}, {"CurrentLevelLoopIndex", 3}}));
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+      std::string error;
+      auto store = PreferenceStore::Open(path, error);
+      if (!store) _exit(1);
+      int statement = 0;
+      store->SetFaultHook([&] {
+        if (statement++ == killAt) raise(SIGKILL);
+        return true;
+      });
+      store->SetInts(std::vector<PrefWrite>{{"CurrentLevelIndex", 0}, {"CurrentLevelLoopIndex", 4}});
+      raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << killAt;
+    EXPECT_EQ(OpenOk(path)->List(), killAt < 3 ? oldPair : newPair) << "killed before statement " << killAt;
+  }
 }
 
 struct CorruptCase {
@@ -300,6 +332,29 @@ TEST(PreferenceStoreTest, ObserverSeesEverySuccessfulWrite) {
   store->SetWriteObserver(nullptr);
   store->SetInt("EarnedCoins", 6);
   EXPECT_EQ(seen.size(), 3u);
+}
+
+// Every statement of a batch can fail (a full disk, an I/O error): nothing of it is stored then,
+// the observer hears nothing, and the store keeps working.
+TEST(PreferenceStoreTest, FailedBatchStoresNothingOfIt) {
+  auto store = PreferenceStore::OpenInMemory();
+  ASSERT_TRUE(store->SetInts(std::vector<PrefWrite>{{"EarnedCoins", 90}, {"RandomPurchaseCount", 2}}));
+  Entries seen;
+  store->SetWriteObserver([&](std::string_view key, int value) { seen.emplace_back(key, value); });
+  const std::vector<PrefWrite> purchase = {{"EarnedCoins", 40}, {"RandomPurchaseCount", 3}, {"SkinAcquired_4", 1}};
+  for (int failAt = 0; failAt <= 3; ++failAt) {
+    int statement = 0;
+    store->SetFaultHook([&] { return statement++ != failAt; });
+    EXPECT_FALSE(store->SetInts(purchase)) << failAt;
+    EXPECT_EQ(store->List(), (Entries{{"EarnedCoins", 90}, {"RandomPurchaseCount", 2}})) << failAt;
+  }
+  EXPECT_EQ(seen, Entries{});
+  store->SetFaultHook(nullptr);
+  ASSERT_TRUE(store->SetInts(purchase));
+  EXPECT_EQ(store->List(), (Entries{{"EarnedCoins", 40}, {"RandomPurchaseCount", 3}, {"SkinAcquired_4", 1}}));
+  EXPECT_EQ(seen, (Entries{{"EarnedCoins", 40}, {"RandomPurchaseCount", 3}, {"SkinAcquired_4", 1}}));
+  EXPECT_TRUE(store->SetInts({})) << "an empty batch is nothing to do";
+  EXPECT_TRUE(store->SetInt("EarnedCoins", 41));
 }
 
 TEST(PreferenceStoreTest, KeysAreStoredVerbatim) {

@@ -28,5 +28,28 @@ TEST(PrefsTest, GameCallsReachTheInstalledStoreAndItsObserver) {
   Prefs::Install(nullptr);
 }
 
+TEST(PrefsTest, BatchesAndRangedReadsReachTheInstalledStore) {
+  auto store = PreferenceStore::OpenInMemory();
+  Prefs::Install(store.get());
+  EXPECT_TRUE(Prefs::SetInts({{"CurrentLevelIndex", 0}, {"CurrentLevelLoopIndex", 4}}));
+  Prefs::Batch batch;
+  batch.SetInt("EarnedCoins", 7).SetInt("SkinAcquired_" + std::to_string(3), 1);
+  EXPECT_FALSE(store->HasKey("EarnedCoins")) << "nothing is stored before the commit";
+  EXPECT_TRUE(batch.Commit());
+  EXPECT_TRUE(batch.Empty());
+  EXPECT_EQ(store->List(), (std::vector<std::pair<std::string, int>>{
+                               {"CurrentLevelIndex", 0}, {"CurrentLevelLoopIndex", 4}, {"EarnedCoins", 7}, {"SkinAcquired_3", 1}}));
+
+  // In range: read as stored. Outside: the default, written back; the other keys are untouched.
+  EXPECT_EQ(Prefs::GetIntInRange("CurrentLevelLoopIndex", 0, 10, 0), 4);
+  store->SetInt("CurrentLevelLoopIndex", INT32_MIN);
+  EXPECT_EQ(Prefs::GetIntInRange("CurrentLevelLoopIndex", 0, 10, 0), 0);
+  EXPECT_EQ(store->GetInt("CurrentLevelLoopIndex", -1), 0);
+  EXPECT_EQ(Prefs::GetIntInRange("Missing", 1, 10, 5), 5);
+  EXPECT_FALSE(store->HasKey("Missing")) << "a key never written stays unwritten";
+  EXPECT_EQ(store->List().size(), 4u);
+  Prefs::Install(nullptr);
+}
+
 }  // namespace
 }  // namespace rs
