@@ -50,11 +50,11 @@ void DescribeProgression(Fields<GameManager>& f) {
       .Add("enableSkinsCheat", &G::enableSkinsCheat)
       .Add("useAlternateSkinForAds", &G::useAlternateSkinForAds)
       .Add("bonusLevels", &G::bonusLevels)
-      .Add("showBonusLevelOfferEveryNlevels", &G::showBonusLevelOfferEveryNlevels)
-      .Add("bonusLevelExtraCoinsRVMultiplier", &G::bonusLevelExtraCoinsRVMultiplier)
-      .Add("loopIndexEnvironmentAssignments", &G::loopIndexEnvironmentAssignments)
+      .Add("showBonusLevelOfferEveryNlevels", &G::showBonusLevelOfferEveryNlevels).Range(0)
+      .Add("bonusLevelExtraCoinsRVMultiplier", &G::bonusLevelExtraCoinsRVMultiplier).Range(0)
+      .Add("loopIndexEnvironmentAssignments", &G::loopIndexEnvironmentAssignments).Range(0)
       .Add("trackColorSchemes", &G::trackColorSchemes)
-      .Add("cycleTrackColorSchemeEveryNLevels", &G::cycleTrackColorSchemeEveryNLevels)
+      .Add("cycleTrackColorSchemeEveryNLevels", &G::cycleTrackColorSchemeEveryNLevels).Range(0)
       .Add("stackItemMeshTemplates", &G::stackItemMeshTemplates);
 }
 
@@ -141,9 +141,9 @@ void DescribeSkinsGiftSettings(Fields<GameManager>& f) {
       .Add("bonusLevelImage", &G::bonusLevelImage)
       .Add("skipBonusLevelButton", &G::skipBonusLevelButton)
       .Add("HudAlertImage", &G::HudAlertImage)
-      .Add("StartingRandomPurchaseAmount", &G::StartingRandomPurchaseAmount)
-      .Add("RandomPurchaseIncrementAmount", &G::RandomPurchaseIncrementAmount)
-      .Add("WatchRVRewardAmount", &G::WatchRVRewardAmount);
+      .Add("StartingRandomPurchaseAmount", &G::StartingRandomPurchaseAmount).Range(0)
+      .Add("RandomPurchaseIncrementAmount", &G::RandomPurchaseIncrementAmount).Range(0)
+      .Add("WatchRVRewardAmount", &G::WatchRVRewardAmount).Range(0);
 }
 
 void DescribeEnvironment(Fields<GameManager>& f) {
@@ -155,13 +155,13 @@ void DescribeEnvironment(Fields<GameManager>& f) {
       .Add("minActivateDistance", &G::minActivateDistance)
       .Add("activateControlsWithinAngle", &G::activateControlsWithinAngle)
       .Add("environmentLightingSchemes", &G::environmentLightingSchemes)
-      .Add("gradientCycleCount", &G::gradientCycleCount)
+      .Add("gradientCycleCount", &G::gradientCycleCount).Range(0)
       .Add("environmentsContainer", &G::environmentsContainer)
       .Add("water", &G::water)
       .Add("spinnerPanel", &G::spinnerPanel)
       .Add("enableDebugText", &G::enableDebugText)
       .Add("debugText", &G::debugText)
-      .Add("levelsToShowAppRater", &G::levelsToShowAppRater)
+      .Add("levelsToShowAppRater", &G::levelsToShowAppRater).Range(1)
       .Add("stickmanMaterials", &G::stickmanMaterials)
       .Add("defaultTimeScale", &G::defaultTimeScale);
 }

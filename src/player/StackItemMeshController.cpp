@@ -6,7 +6,7 @@ void StackItemMeshController::Describe(Fields<StackItemMeshController>& f) {
   f.Add("Type", &StackItemMeshController::Type)
       .Add("DestructMaterial", &StackItemMeshController::DestructMaterial)
       .Add("instantiated", &StackItemMeshController::instantiated)
-      .Add("pointValue", &StackItemMeshController::pointValue);
+      .Add("pointValue", &StackItemMeshController::pointValue).Range(0);
 }
 
 const char* StackItemMeshTypeName(StackItemMeshType type) {

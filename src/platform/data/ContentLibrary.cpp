@@ -1,5 +1,6 @@
 #include "platform/data/ContentLibrary.h"
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Reflection.h"
 #include "platform/scene/Scene.h"
@@ -30,31 +31,8 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   return true;
 }
 
-std::string LineAndColumn(const std::string& text, size_t byte) {
-  size_t line = 1;
-  size_t column = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 bool ParseJson(const std::string& text, Json& out, std::string& error) {
-  try {
-    out = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    return true;
-  } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    const size_t cut = what.find("syntax error");
-    error = "malformed JSON at " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
-            (cut != std::string::npos ? what.substr(cut) : what);
-    return false;
-  }
+  return ParseJsonText(text, out, error, /*allowComments=*/true);
 }
 
 const std::vector<std::string> kNodeKeys = {"name",     "tag",        "active",     "position",

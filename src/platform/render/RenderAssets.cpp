@@ -1,6 +1,7 @@
 #include "platform/render/RenderAssets.h"
 
 #include "platform/core/ContentFolder.h"
+#include "platform/core/JsonText.h"
 
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -63,16 +65,16 @@ class AssetLoadContext final : public LoadContext {
 template <class T>
 bool LoadJsonAsset(const std::string& folder, const std::string& name, T& out, std::string& error) {
   const std::string path = RenderAssets::ContentRoot() + "/" + folder + "/" + name + ".json";
-  std::ifstream file(path);
+  std::ifstream file(path, std::ios::binary);
   if (!file) {
     error = path + ": no such " + std::string(T::kAssetKind) + " file";
     return false;
   }
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   nlohmann::json json;
-  try {
-    file >> json;
-  } catch (const nlohmann::json::parse_error& e) {
-    error = path + ": not valid JSON: " + e.what();
+  std::string why;
+  if (!ParseJsonText(text, json, why, /*allowComments=*/false)) {
+    error = path + ": not valid JSON: " + why;
     return false;
   }
   std::vector<FieldInfo> fields;

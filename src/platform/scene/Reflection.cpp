@@ -11,14 +11,48 @@
 namespace rs {
 
 namespace {
-std::string Quote(const std::string& s) { return nlohmann::json(s).dump(); }
+std::string Quote(const std::string& s) {
+  return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 }  // namespace
 
 namespace detail {
 
+namespace {
+constexpr size_t kExcerpt = 40;
+
+// Writes `v` as JSON into `out` until the excerpt is full: a large value is never dumped whole.
+void Excerpt(const nlohmann::json& v, std::string& out) {
+  if (out.size() > kExcerpt) return;
+  if (v.is_array()) {
+    out += '[';
+    for (size_t i = 0; i < v.size() && out.size() <= kExcerpt; ++i) {
+      if (i > 0) out += ',';
+      Excerpt(v[i], out);
+    }
+    out += ']';
+  } else if (v.is_object()) {
+    out += '{';
+    for (auto it = v.begin(); it != v.end() && out.size() <= kExcerpt; ++it) {
+      if (it != v.begin()) out += ',';
+      out += Quote(it.key().substr(0, kExcerpt)) + ':';
+      Excerpt(it.value(), out);
+    }
+    out += '}';
+  } else if (v.is_string()) {
+    // Cut before quoting; a cut through a multi-byte character is shown as a replacement.
+    out += nlohmann::json(v.get_ref<const std::string&>().substr(0, kExcerpt))
+               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  } else {
+    out += v.dump();
+  }
+}
+}  // namespace
+
 std::string DescribeJson(const nlohmann::json& v) {
-  std::string text = v.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  std::string text;
+  Excerpt(v, text);
+  if (text.size() > kExcerpt) text = text.substr(0, kExcerpt - 3) + "...";
   return text;
 }
 
@@ -37,6 +71,11 @@ bool ReadBool(const nlohmann::json& v, bool& out, std::string& error) {
 }
 
 bool ReadInt(const nlohmann::json& v, int& out, std::string& error) {
+  // 18446744073709551615 is an unsigned number; read as a signed one it would be -1.
+  if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+    error = "integer out of range: " + DescribeJson(v);
+    return false;
+  }
   if (v.is_number_integer()) {
     const auto wide = v.get<int64_t>();
     if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
@@ -65,6 +104,11 @@ bool ReadFloat(const nlohmann::json& v, float& out, std::string& error) {
   const double d = v.get<double>();
   if (!std::isfinite(d)) {
     error = "expected a finite number, got " + DescribeJson(v);
+    return false;
+  }
+  // 1e39 is a fine double but no float: it would be read as infinity.
+  if (std::fabs(d) > std::numeric_limits<float>::max()) {
+    error = "number beyond the float range: " + DescribeJson(v);
     return false;
   }
   out = static_cast<float>(d);
@@ -158,7 +202,9 @@ bool ReadTemplateRef(const nlohmann::json& v, const Template*& out, LoadContext&
 bool ReadEnum(const nlohmann::json& v, int& out, const std::vector<std::pair<std::string, int>>& names,
               const char* enumName, std::string& error) {
   if (v.is_number_integer()) {
-    const int64_t raw = v.get<int64_t>();
+    const int64_t raw = v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)
+                            ? INT64_MAX
+                            : v.get<int64_t>();
     for (const auto& [name, value] : names) {
       if (value == raw) {
         out = value;
@@ -180,6 +226,21 @@ bool ReadEnum(const nlohmann::json& v, int& out, const std::vector<std::pair<std
     return false;
   }
   error = std::string("expected ") + enumName + " (name or integer), got " + DescribeJson(v);
+  return false;
+}
+
+bool CheckRange(double value, double lo, double hi, std::string& error) {
+  if (value >= lo && value <= hi) return true;
+  const auto text = [](double d) {
+    return std::floor(d) == d && std::fabs(d) < 1e15 ? std::to_string(static_cast<long long>(d)) : nlohmann::json(d).dump();
+  };
+  if (std::isinf(hi)) {
+    error = "expected a value of at least " + text(lo) + ", got " + text(value);
+  } else if (std::isinf(lo)) {
+    error = "expected a value of at most " + text(hi) + ", got " + text(value);
+  } else {
+    error = "expected a value from " + text(lo) + " to " + text(hi) + ", got " + text(value);
+  }
   return false;
 }
 
@@ -205,6 +266,7 @@ bool ReadFields(void* owner, const std::vector<FieldInfo>& fields, const char* o
       return false;
     }
     if (!field->read(owner, it.value(), ctx, error)) return false;
+    if (field->inRange && !field->inRange(owner, field->min, field->max, ctx, error)) return false;
     ctx.PopField();
   }
   return true;

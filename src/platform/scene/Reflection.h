@@ -11,7 +11,9 @@
 #include <array>
 #include <concepts>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -74,7 +76,18 @@ size_t ArraySize(const nlohmann::json& v);
 const nlohmann::json& ArrayAt(const nlohmann::json& v, size_t i);
 bool ReadEnum(const nlohmann::json& v, int& out, const std::vector<std::pair<std::string, int>>& names,
               const char* enumName, std::string& error);
+/// "expected a value from 0 to 100, got -3" (or "of at least 0"...) when `value` is outside.
+bool CheckRange(double value, double lo, double hi, std::string& error);
 }  // namespace detail
+
+/// Numbers a designer may give a field, and arrays of them: what a range can limit.
+template <class F>
+inline constexpr bool kRangeable = std::is_arithmetic_v<F> && !std::is_same_v<F, bool>;
+template <class F>
+inline constexpr bool kRangeable<std::vector<F>> = kRangeable<F>;
+
+template <class F>
+bool FieldInRange(const F& value, double lo, double hi, LoadContext& ctx, std::string& error);
 
 /// One designer-set field of a component or record.
 struct FieldInfo {
@@ -84,6 +97,11 @@ struct FieldInfo {
   std::function<bool(void* owner, const nlohmann::json& value, LoadContext& ctx, std::string& error)> read;
   /// Visits the references in the field of `owner` (none for plain values).
   std::function<void(void* owner, RefVisitor& visitor)> visitRefs;
+  /// The values a designer may set (Fields::Range): a value read outside is a load error.
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  /// Checks the field of `owner` against [min, max]; empty for a type a range cannot limit.
+  std::function<bool(void* owner, double lo, double hi, LoadContext& ctx, std::string& error)> inRange;
 };
 
 /// The described fields of a record or component type, built once by its Describe function.
@@ -105,7 +123,22 @@ class Fields {
     info.visitRefs = [member](void* owner, RefVisitor& visitor) {
       FieldCodec<F>::Visit(static_cast<Owner*>(owner)->*member, visitor);
     };
+    if constexpr (kRangeable<F>) {
+      info.inRange = [member](void* owner, double lo, double hi, LoadContext& ctx, std::string& err) {
+        return FieldInRange(static_cast<Owner*>(owner)->*member, lo, hi, ctx, err);
+      };
+    }
     out_.push_back(std::move(info));
+    return *this;
+  }
+
+  /// Limits the field added last (a number, or an array of numbers) to [lo, hi]: a designer never
+  /// means a negative count or a cadence of -5, and the loader says so with file, path and field.
+  Fields& Range(double lo, double hi = std::numeric_limits<double>::infinity()) {
+    FieldInfo& field = out_.back();
+    if (!field.inRange) throw std::logic_error("Fields::Range: field " + field.name + " is not a number");
+    field.min = lo;
+    field.max = hi;
     return *this;
   }
 
@@ -297,6 +330,21 @@ struct FieldCodec<AssetRef<T>> {
   }
   static void Visit(AssetRef<T>&, RefVisitor&) {}
 };
+
+template <class F>
+bool FieldInRange(const F& value, double lo, double hi, LoadContext& ctx, std::string& error) {
+  if constexpr (std::is_arithmetic_v<F>) {
+    (void)ctx;
+    return detail::CheckRange(static_cast<double>(value), lo, hi, error);
+  } else {
+    for (size_t i = 0; i < value.size(); ++i) {
+      ctx.PushField("[" + std::to_string(i) + "]");
+      if (!FieldInRange(value[i], lo, hi, ctx, error)) return false;
+      ctx.PopField();
+    }
+    return true;
+  }
+}
 
 template <class T>
 bool FieldCodec<std::vector<T>>::Read(const nlohmann::json& v, std::vector<T>& out, LoadContext& ctx,

@@ -31,7 +31,12 @@ class DataProbe : public Component {
         .Add("flavour", &DataProbe::flavour)
         .Add("schemes", &DataProbe::schemes)
         .Add("item", &DataProbe::item)
-        .Add("probe", &DataProbe::probe);
+        .Add("probe", &DataProbe::probe)
+        .Add("burst", &DataProbe::burst)
+        .Range(0, 100)
+        .Add("weights", &DataProbe::weights)
+        .Range(0)
+        .Add("scale", &DataProbe::scale);
   }
   bool flag = false;
   Vec3 offset{0};
@@ -40,6 +45,9 @@ class DataProbe : public Component {
   std::vector<Scheme> schemes;
   TemplateRef item;
   Ref<ProbeComponent> probe;
+  int burst = 0;
+  std::vector<float> weights;
+  float scale = 1.0f;
 };
 
 }  // namespace
@@ -195,6 +203,75 @@ TEST_F(ContentLibraryTest, TruncatedAndMutatedFilesGiveErrorsNeverCrashes) {
     }
   }
   EXPECT_GT(failures, 100);
+}
+
+// Numbers beyond the double range, nesting no designer writes and huge values: each is a load
+// error that names the file and the place and quotes only a short excerpt.
+TEST_F(ContentLibraryTest, HostileJsonIsALoadErrorNamingFileAndPlace) {
+  const std::string deepArrays = std::string(10000, '[') + std::string(10000, ']');
+  std::string deepChildren = R"({"objects": [)";
+  for (int i = 0; i < 10000; ++i) deepChildren += R"({"name": "n", "children": [)";
+  for (int i = 0; i < 10000; ++i) deepChildren += "]}";
+  deepChildren += "]}";
+  const std::string huge(1 << 20, 'x');
+  std::string ones;
+  for (int i = 0; i < 50000; ++i) ones += "1,";
+  struct Case {
+    std::string text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "A", "components": [{"type": "ProbeComponent", "count": 1e999}]}]})",
+       "content/scene.json: malformed JSON at line 1, column 79: number overflow parsing '1e999'"},
+      {"{\n\"objects\": [-1E+400]}", "content/scene.json: malformed JSON at line 2, column 13: number overflow"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "schemes": )" + deepArrays + "}]}]}",
+       "content/scene.json: nesting deeper than 64 arrays and objects at line 1, column 135"},
+      {deepChildren, "content/scene.json: nesting deeper than 64 arrays and objects at line 1, column "},
+      {R"({"objects": [{"name": "A", "components": [{"type": "ProbeComponent", "count": ")" + huge + R"("}]}]})",
+       R"(content/scene.json: /A: ProbeComponent.count: expected integer, got "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...)"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "ProbeComponent", "count": [)" + ones + "2]}]}]}",
+       "content/scene.json: /A: ProbeComponent.count: expected integer, got [1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,..."},
+      {R"({"objects": [{"name": ")" + huge, "content/scene.json: malformed JSON at line 1, column "},
+  };
+  for (const Case& c : cases) {
+    const std::string error = LoadError(c.text);
+    EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "got: " << error.substr(0, 300) << "\nwanted: " << c.expected;
+    EXPECT_LT(error.size(), 300u) << "an excerpt, never the whole value";
+  }
+  // A template file named from a field is reported under its own name.
+  Write("items/bad.json", R"({"object": {"name": "Coin", "position": [0, 1e999, 0]}})");
+  EXPECT_EQ(LoadError(R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "item": "items/bad.json"}]}]})"),
+            "content/scene.json: /A: DataProbe.item: content/items/bad.json: malformed JSON at line 1, column 45: "
+            "number overflow parsing '1e999'");
+}
+
+// Values no designer means: outside the field's range, an unsigned 64-bit number that a signed
+// read would take for -1, a float that would be infinity.
+TEST_F(ContentLibraryTest, ValuesOutsideTheirRangeNameFilePathAndField) {
+  struct Case {
+    const char* fields;
+    const char* expected;  // after "content/scene.json: /A: "
+  };
+  const Case cases[] = {
+      {R"("burst": -1)", "DataProbe.burst: expected a value from 0 to 100, got -1"},
+      {R"("burst": 101)", "DataProbe.burst: expected a value from 0 to 100, got 101"},
+      {R"("weights": [1, 0.5, -0.25])", "DataProbe.weights[2]: expected a value of at least 0, got -0.25"},
+      {R"("burst": 18446744073709551615)", "DataProbe.burst: integer out of range: 18446744073709551615"},
+      {R"("flavour": 18446744073709551615)", "DataProbe.flavour: no Flavour has the value 18446744073709551615"},
+      {R"("scale": 1e39)", "DataProbe.scale: number beyond the float range: 1e+39"},
+      {R"("offset": [0, -1e39, 0])", "DataProbe.offset: expected [x, y, z], got [0,-1e+39,0]"},
+  };
+  for (const Case& c : cases) {
+    const std::string error =
+        LoadError(std::string(R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", )") + c.fields + "}]}]}");
+    EXPECT_EQ(error, std::string("content/scene.json: /A: ") + c.expected);
+  }
+  Write("scene.json", R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "burst": 0, "weights": [0, 2],
+      "scale": 3.4e38}]}]})");
+  Scene scene;
+  std::string error;
+  EXPECT_TRUE(library->LoadScene("scene.json", scene, error)) << error;
+  EXPECT_EQ(scene.Find("A")->GetComponent<DataProbe>()->weights, (std::vector<float>{0, 2}));
 }
 
 TEST_F(ContentLibraryTest, NamedTemplatesAndSelfInclusion) {
