@@ -392,8 +392,8 @@ class GameManager : public Component {
   void BuildTestLevel();
   void BuildBonusLevel();
   void BuildNormalLevel();
-  /// True (and the change recorded) when the cycle of `period` levels steps at this level.
-  bool CycleStepDue(int period, int& lastChangeLevel, std::string_view lastChangeKey);
+  /// True (and `lastChangeLevel` set) when the cycle of `period` levels steps at this level.
+  bool CycleStepDue(int period, int& lastChangeLevel);
   void AdvanceLightingCycle();
   void AdvanceTrackColorCycle();
   void DestroyCurrentLevel();

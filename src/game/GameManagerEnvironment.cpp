@@ -3,7 +3,6 @@
 
 #include "game/GameManager.h"
 
-#include "platform/core/Log.h"
 #include "game/PreferenceKeys.h"
 #include "platform/core/Log.h"
 #include "platform/store/Prefs.h"
@@ -13,9 +12,12 @@ namespace rs {
 namespace {
 
 /// The next step of a cycle of `members` entries stored under `key`: back to 0 after the last.
-void AdvanceCycle(std::string_view key, size_t members) {
-  const int next = Prefs::GetInt(key, 0) + 1;
-  Prefs::SetInt(key, next >= 0 && static_cast<size_t>(next) < members ? next : 0);
+/// The level of the step is stored with it, in one transaction: a kill between the two would
+/// record the step as taken and never take it.
+void AdvanceCycle(std::string_view key, size_t members, std::string_view lastChangeKey, int lastChangeLevel) {
+  const int stored = Prefs::GetInt(key, 0);
+  const bool fits = stored >= 0 && static_cast<size_t>(stored) + 1 < members;
+  Prefs::SetInts({{lastChangeKey, lastChangeLevel}, {key, fits ? stored + 1 : 0}});
 }
 
 /// Shows the direct child of `container` at `index` and hides every other one; an index that
@@ -49,11 +51,13 @@ void GameManager::SetEnvironment(bool useCycle, int environmentID) {
 }
 
 void GameManager::SetNextGradientLightingSchemeID() {
-  AdvanceCycle(prefkeys::kCurrentGradientLightingSchemeIndex, gradientCycleSchemes.size());
+  AdvanceCycle(prefkeys::kCurrentGradientLightingSchemeIndex, gradientCycleSchemes.size(),
+               prefkeys::kLastGradientChangeLevel, lastGradientChangeLevel);
 }
 
 void GameManager::SetNextTrackColorSchemeID() {
-  AdvanceCycle(prefkeys::kCurrentTrackColorSchemeIndex, cycledTrackColorSchemes.size());
+  AdvanceCycle(prefkeys::kCurrentTrackColorSchemeIndex, cycledTrackColorSchemes.size(),
+               prefkeys::kLastTrackColorSchemeChangedLevel, lastTrackColorSchemeChangedLevel);
 }
 
 int GameManager::ReadCycleIndex(std::string_view key, size_t count) {

@@ -4,6 +4,7 @@
 #include "game/GameManager.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "game/GameUi.h"
 #include "game/PreferenceKeys.h"
 
@@ -19,6 +20,8 @@
 #include "player/PlayerController.h"
 #include "player/PlayerStackController.h"
 #include "player/StackItemMeshController.h"
+
+#include <algorithm>
 
 namespace rs {
 
@@ -60,10 +63,11 @@ void GameManager::LoadLevel() {
   }
   if (stack != nullptr) stack->SetActiveItemsCount(0);
 
-  EarnedCoins = Prefs::GetInt(prefkeys::kEarnedCoins, 0);
+  EarnedCoins = Prefs::GetIntInRange(prefkeys::kEarnedCoins, 0, prefkeys::kMaxCoins);
   SetLabel(coinText, std::to_string(EarnedCoins));
-  RandomPurchaseCount = Prefs::GetInt(prefkeys::kRandomPurchaseCount, 0);
-  nextRandomUnlockAmount = StartingRandomPurchaseAmount + RandomPurchaseCount * RandomPurchaseIncrementAmount;
+  RandomPurchaseCount = Prefs::GetIntInRange(prefkeys::kRandomPurchaseCount, 0, prefkeys::kMaxRandomPurchaseCount);
+  nextRandomUnlockAmount = math::SaturatingAdd(StartingRandomPurchaseAmount,
+                                               math::SaturatingMul(RandomPurchaseCount, RandomPurchaseIncrementAmount));
   SetLabel(skinsUnlockRandomButtonCoinCountText, std::to_string(nextRandomUnlockAmount));
   SetLabel(skinsUiWatchRVButtonCoinCountText, std::to_string(WatchRVRewardAmount));
 
@@ -151,21 +155,23 @@ void GameManager::BuildNormalLevel() {
     return;
   }
   currentLevelIndex = Prefs::GetInt(prefkeys::kCurrentLevelIndex, 0);
-  currentLevelLoopIndex = Prefs::GetInt(prefkeys::kCurrentLevelLoopIndex, 0);
+  currentLevelLoopIndex = Prefs::GetIntInRange(prefkeys::kCurrentLevelLoopIndex, 0, prefkeys::kMaxLevelLoopIndex);
   const int levelCount = static_cast<int>(levels.size());
   if (currentLevelIndex > levelCount - 1) {
     currentLevelIndex = 0;
-    currentLevelLoopIndex += 1;
-    Prefs::SetInt(prefkeys::kCurrentLevelIndex, currentLevelIndex);
-    Prefs::SetInt(prefkeys::kCurrentLevelLoopIndex, currentLevelLoopIndex);
+    currentLevelLoopIndex = std::min(currentLevelLoopIndex + 1, prefkeys::kMaxLevelLoopIndex);
+    // One transaction: a kill between the two would send the player back a whole loop.
+    Prefs::SetInts({{prefkeys::kCurrentLevelIndex, currentLevelIndex},
+                    {prefkeys::kCurrentLevelLoopIndex, currentLevelLoopIndex}});
   } else if (currentLevelIndex < 0) {
     // Only a damaged store holds a negative index; it restarts the current loop.
     log::warn("GameManager: stored CurrentLevelIndex {} is negative; playing level index 0", currentLevelIndex);
     currentLevelIndex = 0;
     Prefs::SetInt(prefkeys::kCurrentLevelIndex, 0);
   }
-  currentUserFacingLevelIndex = currentLevelIndex + currentLevelLoopIndex * levelCount;
-  currentUserFacingLevel = currentUserFacingLevelIndex + 1;
+  currentUserFacingLevelIndex =
+      math::SaturatingAdd(currentLevelIndex, math::SaturatingMul(currentLevelLoopIndex, levelCount));
+  currentUserFacingLevel = math::SaturatingAdd(currentUserFacingLevelIndex, 1);
 
   currentLevel = InstantiateLevel(levels[static_cast<size_t>(currentLevelIndex)]);
   if (!currentLevel) return;
@@ -179,18 +185,17 @@ void GameManager::BuildNormalLevel() {
   AdvanceTrackColorCycle();
 }
 
-bool GameManager::CycleStepDue(int period, int& lastChangeLevel, std::string_view lastChangeKey) {
+bool GameManager::CycleStepDue(int period, int& lastChangeLevel) {
   // Comparing with the last change level makes a cycle advance at most once per user-facing level,
-  // however often that level is loaded again.
+  // however often that level is loaded again. The step stores the level with the new index.
   const int n = currentUserFacingLevelIndex;
   if (n <= 0 || period <= 0 || n % period != 0 || n == lastChangeLevel) return false;
   lastChangeLevel = n;
-  Prefs::SetInt(lastChangeKey, n);
   return true;
 }
 
 void GameManager::AdvanceLightingCycle() {
-  if (CycleStepDue(gradientCycleCount, lastGradientChangeLevel, prefkeys::kLastGradientChangeLevel)) {
+  if (CycleStepDue(gradientCycleCount, lastGradientChangeLevel)) {
     SetNextGradientLightingSchemeID();
   }
   const int index = ReadCycleIndex(prefkeys::kCurrentGradientLightingSchemeIndex, gradientCycleSchemes.size());
@@ -198,8 +203,7 @@ void GameManager::AdvanceLightingCycle() {
 }
 
 void GameManager::AdvanceTrackColorCycle() {
-  if (CycleStepDue(cycleTrackColorSchemeEveryNLevels, lastTrackColorSchemeChangedLevel,
-                   prefkeys::kLastTrackColorSchemeChangedLevel)) {
+  if (CycleStepDue(cycleTrackColorSchemeEveryNLevels, lastTrackColorSchemeChangedLevel)) {
     SetNextTrackColorSchemeID();
   }
   const int index = ReadCycleIndex(prefkeys::kCurrentTrackColorSchemeIndex, cycledTrackColorSchemes.size());

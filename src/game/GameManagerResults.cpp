@@ -74,9 +74,13 @@ void GameManager::OnLevelWon() {
     Prefs::SetInt(prefkeys::kBonusLevelIndex, currentBonusLevelIndex + 1);
     return;
   }
-  Prefs::SetInt(prefkeys::kCurrentLevelIndex, currentLevelIndex + 1);
-  if (showBonusLevelOfferEveryNlevels > 0 && currentUserFacingLevel % showBonusLevelOfferEveryNlevels == 0) {
-    Prefs::SetInt(prefkeys::kOfferBonusLevel, 1);
+  // The step on and the bonus offer it earns are stored together, or a kill could drop the offer.
+  const bool offer =
+      showBonusLevelOfferEveryNlevels > 0 && currentUserFacingLevel % showBonusLevelOfferEveryNlevels == 0;
+  if (offer) {
+    Prefs::SetInts({{prefkeys::kCurrentLevelIndex, currentLevelIndex + 1}, {prefkeys::kOfferBonusLevel, 1}});
+  } else {
+    Prefs::SetInt(prefkeys::kCurrentLevelIndex, currentLevelIndex + 1);
   }
 }
 
@@ -243,8 +247,9 @@ void GameManager::OnSkipBonusLevelButtonPressed() {
   PlayAudioEvent(AudioEvent::CoinHit);
   gameui::SetShown(bonusLevelOfferPanel, false);
   // A declined bonus level is passed over for good; after the last one the offers start again.
-  const int next = Prefs::GetInt(prefkeys::kBonusLevelIndex, 0) + 1;
-  Prefs::SetInt(prefkeys::kBonusLevelIndex, next < static_cast<int>(bonusLevels.size()) ? next : 0);
+  const int stored = Prefs::GetInt(prefkeys::kBonusLevelIndex, 0);
+  const bool fits = stored >= 0 && static_cast<size_t>(stored) + 1 < bonusLevels.size();
+  Prefs::SetInt(prefkeys::kBonusLevelIndex, fits ? stored + 1 : 0);
   AdvanceToNextLevel();
 }
 

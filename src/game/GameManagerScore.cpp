@@ -1,8 +1,10 @@
 // Score, coins and the floating "+N" texts.
 
 #include "game/GameManager.h"
+#include "game/LegacyLevelScores.h"
 #include "game/PreferenceKeys.h"
 
+#include "platform/core/Math.h"
 #include "platform/store/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
@@ -21,24 +23,25 @@ constexpr float kBonusTextRise = 500.0f;
 }  // namespace
 
 int GameManager::GetCurrentScore() {
-  if (Prefs::GetInt(prefkeys::kLevel0Score, 0) <= 0) return Prefs::GetInt(prefkeys::kCurrentScore, 0);
-  // Older versions kept one score per level; they are summed once into the cumulative score.
-  int sum = 0;
-  for (int i = 0; i < currentUserFacingLevelIndex; ++i) sum += Prefs::GetInt(prefkeys::LevelScore(i), 0);
-  Prefs::SetInt(prefkeys::kLevel0Score, 0);
-  Prefs::SetInt(prefkeys::kCurrentScore, sum);
+  if (Prefs::GetInt(prefkeys::kLevel0Score, 0) <= 0) {
+    return Prefs::GetIntInRange(prefkeys::kCurrentScore, 0, prefkeys::kMaxCoins);
+  }
+  // Older versions kept one score per level; they are summed once into the cumulative score, in
+  // one transaction so that a kill cannot clear the old scores without the sum.
+  const int sum = SumLegacyLevelScores(Prefs::Current(), currentUserFacingLevelIndex);
+  Prefs::SetInts({{prefkeys::kLevel0Score, 0}, {prefkeys::kCurrentScore, sum}});
   return sum;
 }
 
 void GameManager::OnCoinHit(int value) {
   levelCoinCount += value;
-  if (coinText) coinText->SetText(std::to_string(EarnedCoins + levelCoinCount));
+  if (coinText) coinText->SetText(std::to_string(math::SaturatingAdd(EarnedCoins, levelCoinCount)));
 }
 
 void GameManager::SaveScore() {
-  Prefs::SetInt(prefkeys::kCurrentScore, GetCurrentScore() + levelCoinCount);
-  EarnedCoins += levelCoinCount;
-  Prefs::SetInt(prefkeys::kEarnedCoins, EarnedCoins);
+  const int score = math::SaturatingAdd(GetCurrentScore(), levelCoinCount);
+  EarnedCoins = math::SaturatingAdd(EarnedCoins, levelCoinCount);
+  Prefs::SetInts({{prefkeys::kCurrentScore, score}, {prefkeys::kEarnedCoins, EarnedCoins}});
 }
 
 void GameManager::ShowBallPointsCollectionUI(int count) {
@@ -50,14 +53,14 @@ void GameManager::ShowBallPointsCollectionUI(int count) {
 }
 
 void GameManager::AddToScore(int addValue) {
-  const int s = GetCurrentScore() + addValue;
+  const int s = math::SaturatingAdd(GetCurrentScore(), addValue);
   Prefs::SetInt(prefkeys::kCurrentScore, s);
   if (scoreText) scoreText->SetText(std::to_string(s));
 }
 
 void GameManager::AddCoinWinnings(int wonCount) {
   // Added to the stored wallet, so a purchase made since the level loaded is not undone.
-  EarnedCoins = Prefs::GetInt(prefkeys::kEarnedCoins, 0) + wonCount;
+  EarnedCoins = math::SaturatingAdd(Prefs::GetIntInRange(prefkeys::kEarnedCoins, 0, prefkeys::kMaxCoins), wonCount);
   Prefs::SetInt(prefkeys::kEarnedCoins, EarnedCoins);
   if (coinText) coinText->SetText(std::to_string(EarnedCoins));
   if (skinsUiCoinCountText) skinsUiCoinCountText->SetText(std::to_string(EarnedCoins));

@@ -3,6 +3,7 @@
 // a key never written reads as the default its reader gives (0 throughout). Keys built from a
 // prefix and an index append the index in plain decimal ("SkinAcquired_3", "Level0Score").
 
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,13 @@ inline constexpr std::string_view kCurrentSkinID = "CurrentSkinID";
 inline constexpr std::string_view kStickmanColorIndex = "StickmanColorIndex";
 inline constexpr std::string_view kCurrentGiftProgress = "CurrentGiftProgress";
 inline constexpr std::string_view kCurrentGiftProgressSkinID = "CurrentGiftProgressSkinID";
+
+// Sane ranges of the stored counters. A value outside comes from a damaged or edited store: it is
+// logged and read as the default (Prefs::GetIntInRange), and the other keys stay as they are. The
+// score and the wallet saturate at the top of the int range instead of wrapping.
+inline constexpr int kMaxLevelLoopIndex = 1'000'000;
+inline constexpr int kMaxRandomPurchaseCount = 1'000'000;
+inline constexpr int kMaxCoins = std::numeric_limits<int>::max();
 
 // Prefixes of the indexed keys.
 inline constexpr std::string_view kSkinAcquiredPrefix = "SkinAcquired_";

@@ -51,13 +51,17 @@ bool LevelJump::Apply(const GameManager& manager, int userFacingLevel, std::stri
     track.LevelLoads(n);
   }
   const int n = userFacingLevel - 1;
-  Prefs::SetInt(prefkeys::kCurrentLevelIndex, n % count);
-  Prefs::SetInt(prefkeys::kCurrentLevelLoopIndex, n / count);
-  Prefs::SetInt(prefkeys::kLastGradientChangeLevel, lighting.lastChange);
-  Prefs::SetInt(prefkeys::kCurrentGradientLightingSchemeIndex, lighting.index);
-  Prefs::SetInt(prefkeys::kLastTrackColorSchemeChangedLevel, track.lastChange);
-  Prefs::SetInt(prefkeys::kCurrentTrackColorSchemeIndex, track.index);
-  Prefs::SetInt(prefkeys::kPlayBonusLevel, 0);
+  // One transaction: a kill part-way must not leave the level of one jump with the loop of another.
+  if (!Prefs::SetInts({{prefkeys::kCurrentLevelIndex, n % count},
+                       {prefkeys::kCurrentLevelLoopIndex, n / count},
+                       {prefkeys::kLastGradientChangeLevel, lighting.lastChange},
+                       {prefkeys::kCurrentGradientLightingSchemeIndex, lighting.index},
+                       {prefkeys::kLastTrackColorSchemeChangedLevel, track.lastChange},
+                       {prefkeys::kCurrentTrackColorSchemeIndex, track.index},
+                       {prefkeys::kPlayBonusLevel, 0}})) {
+    error = "--level: the preference store refused the progress (see the log)";
+    return false;
+  }
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
+#include <limits>
 
 namespace rs {
 
@@ -116,6 +117,19 @@ float HorizontalDistance(const Vec3& a, const Vec3& b);
 
 /// Component-wise: r = a * b.
 inline Vec3 Scale(const Vec3& a, const Vec3& b) { return a * b; }
+
+/// a + b and a * b held at the int limits instead of wrapping: counters read from the store or
+/// a file may be anything, and a wallet at its top stays there.
+inline int SaturatingAdd(int a, int b) {
+  int sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+inline int SaturatingMul(int a, int b) {
+  int product = 0;
+  if (!__builtin_mul_overflow(a, b, &product)) return product;
+  return (a > 0) == (b > 0) ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 
 /// Translation * rotation * scale.
 Mat4 Trs(const Vec3& position, const Quat& rotation, const Vec3& scale);
