@@ -140,4 +140,29 @@ std::shared_ptr<const CollisionMesh> CollisionMesh::CurvedStrip(float width, flo
   return Finish(b);
 }
 
+std::shared_ptr<const CollisionMesh> CollisionMesh::Hill(float width, float thickness, float length, float height) {
+  const float w = width * 0.5f;
+  MeshBuilder b;
+  // Three cross-sections (start, crest, end), each: top left, top right, bottom right, bottom left.
+  const float zs[3] = {0.0f, length * 0.5f, length};
+  const float ys[3] = {0.0f, height, 0.0f};
+  for (int i = 0; i < 3; ++i) {
+    b.Add({-w, ys[i], zs[i]});
+    b.Add({w, ys[i], zs[i]});
+    b.Add({w, ys[i] - thickness, zs[i]});
+    b.Add({-w, ys[i] - thickness, zs[i]});
+  }
+  for (uint32_t i = 0; i < 2; ++i) {
+    const uint32_t r0 = 4 * i;
+    const uint32_t r1 = r0 + 4;
+    b.Quad(r0, r1, r1 + 1, r0 + 1, {0, 1, 0});
+    b.Quad(r0 + 3, r0 + 2, r1 + 2, r1 + 3, {0, -1, 0});
+    b.Quad(r0, r0 + 3, r1 + 3, r1, {-1, 0, 0});
+    b.Quad(r0 + 1, r1 + 1, r1 + 2, r0 + 2, {1, 0, 0});
+  }
+  b.Quad(0, 1, 2, 3, {0, 0, -1});
+  b.Quad(8, 9, 10, 11, {0, 0, 1});
+  return Finish(b);
+}
+
 }  // namespace rs

@@ -35,6 +35,10 @@ class CollisionMesh {
   /// positive rotation about up), in `segments` straight pieces (1 to 256).
   static std::shared_ptr<const CollisionMesh> CurvedStrip(float width, float thickness, float radius,
                                                           float arcDegrees, int segments);
+  /// A hill slab `width` wide and `length` long: its top rises in a straight line from y = 0 at
+  /// z = 0 to `height` at the middle of its length and falls back to y = 0 at z = `length`; its
+  /// bottom lies `thickness` below the top everywhere.
+  static std::shared_ptr<const CollisionMesh> Hill(float width, float thickness, float length, float height);
 
   const std::vector<Vec3>& Vertices() const { return vertices_; }
   const std::vector<uint32_t>& Indices() const { return indices_; }

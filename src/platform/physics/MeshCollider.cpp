@@ -11,13 +11,13 @@ namespace rs {
 
 namespace {
 
-using ProceduralKey = std::tuple<int, float, float, float, float, float, int>;
+using ProceduralKey = std::tuple<int, float, float, float, float, float, int, float>;
 
 // Procedural meshes are shared by every collider with the same parameters.
 std::shared_ptr<const CollisionMesh> Procedural(MeshShape shape, const Vec3& size, float arcDegrees, float arcRadius,
-                                                int segments) {
+                                                int segments, float height) {
   static std::map<ProceduralKey, std::shared_ptr<const CollisionMesh>> cache;
-  const ProceduralKey key{static_cast<int>(shape), size.x, size.y, size.z, arcDegrees, arcRadius, segments};
+  const ProceduralKey key{static_cast<int>(shape), size.x, size.y, size.z, arcDegrees, arcRadius, segments, height};
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   std::shared_ptr<const CollisionMesh> mesh;
@@ -28,6 +28,7 @@ std::shared_ptr<const CollisionMesh> Procedural(MeshShape shape, const Vec3& siz
     case MeshShape::CurvedStrip:
       mesh = CollisionMesh::CurvedStrip(size.x, size.y, arcRadius, arcDegrees, segments);
       break;
+    case MeshShape::Hill: mesh = CollisionMesh::Hill(size.x, size.y, size.z, height); break;
   }
   cache.emplace(key, mesh);
   return mesh;
@@ -35,13 +36,17 @@ std::shared_ptr<const CollisionMesh> Procedural(MeshShape shape, const Vec3& siz
 
 // What the procedural fields must hold; a fault names the field and keeps the collider empty.
 bool CheckProcedural(const MeshCollider& c, MeshShape shape, const Vec3& size, float arcDegrees, float arcRadius,
-                     int segments) {
+                     int segments, float height) {
   const std::string path = c.Owner().Path();
   const bool curved = shape == MeshShape::CurvedStrip;
   if (!(size.x > 0.0f) || !std::isfinite(size.x) || !(size.y >= 0.0f) || !std::isfinite(size.y) ||
       (!curved && (!(size.y > 0.0f) || !(size.z > 0.0f) || !std::isfinite(size.z)))) {
     log::error("{}: MeshCollider.size must be positive (thickness may be 0 for a CurvedStrip); the collider is empty",
                path);
+    return false;
+  }
+  if (shape == MeshShape::Hill && !std::isfinite(height)) {
+    log::error("{}: MeshCollider.height must be a finite number (got {}); the collider is empty", path, height);
     return false;
   }
   if (!curved) return true;
@@ -71,6 +76,7 @@ void MeshCollider::Describe(Fields<MeshCollider>& f) {
       .Add("arcDegrees", &MeshCollider::arcDegrees_)
       .Add("arcRadius", &MeshCollider::arcRadius_)
       .Add("segments", &MeshCollider::segments_)
+      .Add("height", &MeshCollider::height_)
       .Add("convex", &MeshCollider::convex_);
 }
 
@@ -81,8 +87,8 @@ void MeshCollider::SetConvex(bool convex) {
 
 std::shared_ptr<const CollisionMesh> MeshCollider::Mesh() const {
   if (shape_ == MeshShape::Custom) return mesh_;
-  if (!CheckProcedural(*this, shape_, size_, arcDegrees_, arcRadius_, segments_)) return nullptr;
-  return Procedural(shape_, size_, arcDegrees_, arcRadius_, segments_);
+  if (!CheckProcedural(*this, shape_, size_, arcDegrees_, arcRadius_, segments_, height_)) return nullptr;
+  return Procedural(shape_, size_, arcDegrees_, arcRadius_, segments_, height_);
 }
 
 void MeshCollider::SetMesh(std::shared_ptr<const CollisionMesh> mesh) {
@@ -103,12 +109,13 @@ bool MeshCollider::SetTriangles(std::vector<Vec3> vertices, std::vector<uint32_t
 }
 
 void MeshCollider::SetProceduralShape(MeshShape shape, const Vec3& size, float arcDegrees, float arcRadius,
-                                      int segments) {
+                                      int segments, float height) {
   shape_ = shape;
   size_ = size;
   arcDegrees_ = arcDegrees;
   arcRadius_ = arcRadius;
   segments_ = segments;
+  height_ = height;
   GeometryChanged();
 }
 

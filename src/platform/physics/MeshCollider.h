@@ -10,14 +10,15 @@ namespace rs {
 
 /// Where a MeshCollider's triangles come from: set by code (SetMesh / SetTriangles) or one of the
 /// procedural track shapes of CollisionMesh, sized by the collider's fields.
-enum class MeshShape { Custom, Box, Wedge, CurvedStrip };
+enum class MeshShape { Custom, Box, Wedge, CurvedStrip, Hill };
 template <>
 struct EnumNames<MeshShape> {
   static constexpr const char* kName = "MeshShape";
   static constexpr std::pair<const char*, MeshShape> values[] = {{"Custom", MeshShape::Custom},
                                                                  {"Box", MeshShape::Box},
                                                                  {"Wedge", MeshShape::Wedge},
-                                                                 {"CurvedStrip", MeshShape::CurvedStrip}};
+                                                                 {"CurvedStrip", MeshShape::CurvedStrip},
+                                                                 {"Hill", MeshShape::Hill}};
 };
 
 /// A collider made of triangles. Static or on a kinematic body it collides as the triangle surface
@@ -42,9 +43,10 @@ class MeshCollider final : public Collider {
   /// object's path, keeps the previous mesh and returns false.
   bool SetTriangles(std::vector<Vec3> vertices, std::vector<uint32_t> indices);
   /// Switches to a procedural shape with the given parameters (see CollisionMesh for their meaning;
-  /// `size` is x = width, y = thickness for a CurvedStrip).
+  /// `size` is x = width, y = thickness for a CurvedStrip; x = width, y = thickness, z = length for
+  /// a Hill, whose crest rises `height` above its ends).
   void SetProceduralShape(MeshShape shape, const Vec3& size, float arcDegrees = 90.0f,
-                          float arcRadius = 5.0f, int segments = 16);
+                          float arcRadius = 5.0f, int segments = 16, float height = 1.0f);
 
   ColliderGeometry Geometry() const override;
 
@@ -54,6 +56,7 @@ class MeshCollider final : public Collider {
   float arcDegrees_ = 90.0f;
   float arcRadius_ = 5.0f;
   int segments_ = 16;
+  float height_ = 1.0f;
   bool convex_ = false;
   std::shared_ptr<const CollisionMesh> mesh_;
 };

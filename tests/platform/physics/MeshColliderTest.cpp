@@ -58,5 +58,22 @@ TEST_F(MeshColliderTest, KinematicTrackPieceCarriesTheBallOnItsTriangles) {
   EXPECT_NEAR(ball.Position().y - resting, 1.0f, 0.05f);
 }
 
+TEST_F(MeshColliderTest, AHillRisesInAStraightLineToItsCrestAndFallsBack) {
+  SceneObject& hill = Make("hill", Vec3{0, 1, 0});
+  hill.AddComponent<MeshCollider>()->SetProceduralShape(MeshShape::Hill, Vec3{4, 0.5f, 10}, 90.0f, 5.0f, 16, 2.0f);
+  // Heights of the top along the length, and just past each end nothing.
+  const float along[][2] = {{0.1f, 1.04f}, {2.5f, 2.0f}, {5.0f, 3.0f}, {7.5f, 2.0f}, {9.9f, 1.04f}};
+  for (const auto& [z, top] : along) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1.9f, 10, z}, {0, -1, 0}, 20.0f, hit)) << z;
+    EXPECT_NEAR(hit.point.y, top, 1e-3f) << z;
+    ASSERT_TRUE(Physics::Raycast({0, -10, z}, {0, 1, 0}, 20.0f, hit)) << z;
+    EXPECT_NEAR(hit.point.y, top - 0.5f, 1e-3f) << z;  // the underside, a thickness below
+  }
+  RaycastHit miss;
+  EXPECT_FALSE(Physics::Raycast({0, 10, 10.1f}, {0, -1, 0}, 20.0f, miss));
+  EXPECT_FALSE(Physics::Raycast({2.1f, 10, 5}, {0, -1, 0}, 20.0f, miss));
+}
+
 }  // namespace
 }  // namespace rs::test
