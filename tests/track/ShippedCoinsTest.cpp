@@ -1,6 +1,7 @@
 #include "support/GameFixture.h"
 #include "support/TweenFixture.h"
 
+#include "game/PreferenceKeys.h"
 #include "level/LevelController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/TextLabel.h"
 #include "player/PlayerBallController.h"
 #include "track/CoinController.h"
+#include "track/CoinGridGenerator.h"
 #include "track/TrackCoinGeneratorController.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -122,6 +124,36 @@ TEST_F(ShippedCoinsTest, ACoinTheBallTouchesCountsInTheLevelTallyAndReachesTheWa
   EXPECT_TRUE(coins[2 % coins.size()]->ActiveSelf() || coins.size() == 2);
   Game().SaveScore();
   EXPECT_EQ(Game().EarnedCoins, wallet + 2);
+}
+
+// The shipped game on its first bonus level.
+class ShippedBonusCoinsTest : public GameFixture {
+ protected:
+  ShippedBonusCoinsTest() {
+    Prefs().SetInt(prefkeys::kPlayBonusLevel, 1);
+    Prefs().SetInt(prefkeys::kBonusLevelIndex, 0);
+    Boot("scenes/main.json");
+    Frames(1);
+  }
+};
+
+TEST_F(ShippedBonusCoinsTest, TheCoinGridCoversItsStraightHalfAUnitAboveIt) {
+  ASSERT_TRUE(Game().currentLevel && Game().currentLevel->isBonusLevel);
+  std::vector<CoinGridGenerator*> grids;
+  Game().currentLevel->Owner().GetComponentsInChildren(grids);
+  ASSERT_EQ(grids.size(), 1u);
+  const SceneObject& surface = grids[0]->surface->Owner();
+  size_t coins = 0;
+  for (size_t i = 0; i < surface.ChildCount(); ++i) {
+    const SceneObject& coin = *surface.Child(i);
+    if (coin.GetComponent<CoinController>() == nullptr) continue;
+    ++coins;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(coin.Position(), -math::kUp, 5.0f, hit));
+    EXPECT_EQ(&hit.collider->Owner(), &surface);
+    EXPECT_NEAR(hit.distance, 0.5f, 1e-3f);
+  }
+  EXPECT_EQ(coins, 18u);  // 3 columns of 6, 1.5 apart
 }
 
 }  // namespace
