@@ -384,6 +384,9 @@ class GameManager : public Component {
   AdBrokerController* AdBroker() const;
   int LastGradientChangeLevel() const { return lastGradientChangeLevel; }
   int LastTrackColorSchemeChangedLevel() const { return lastTrackColorSchemeChangedLevel; }
+  /// Reads the two cycles' last-change levels from the store again: for a tool that rewrote them
+  /// after creation and before the first level load (`--level N`).
+  void ReloadCycleChangeLevels();
 
  private:
   void PreloadGame();

@@ -51,9 +51,13 @@ void GameManager::OnCreate() {
     if (scheme.includeInProgressionCycle) cycledTrackColorSchemes.push_back(scheme);
   }
 
+  ReloadCycleChangeLevels();
+  RegisterUiActions();
+}
+
+void GameManager::ReloadCycleChangeLevels() {
   lastGradientChangeLevel = Prefs::GetInt(prefkeys::kLastGradientChangeLevel, 0);
   lastTrackColorSchemeChangedLevel = Prefs::GetInt(prefkeys::kLastTrackColorSchemeChangedLevel, 0);
-  RegisterUiActions();
 }
 
 void GameManager::OnBeforeFirstFrame() {

@@ -33,7 +33,7 @@ bool UsesLightingCycle(const TemplateRef& level) {
 
 }  // namespace
 
-bool LevelJump::Apply(const GameManager& manager, int userFacingLevel, std::string& error) {
+bool LevelJump::Apply(GameManager& manager, int userFacingLevel, std::string& error) {
   const int count = static_cast<int>(manager.levels.size());
   if (count == 0) {
     error = "--level: GameManager.levels is empty";
@@ -62,6 +62,7 @@ bool LevelJump::Apply(const GameManager& manager, int userFacingLevel, std::stri
     error = "--level: the preference store refused the progress (see the log)";
     return false;
   }
+  manager.ReloadCycleChangeLevels();
   return true;
 }
 

@@ -104,15 +104,25 @@ const std::vector<Row> kTwentyLevels = {
 TEST(EnvironmentCycleTest, TwentyLevelsAdvanceBothCyclesAtTheirPeriods) { PlayInOrder(kTwentyLevels); }
 
 TEST(EnvironmentCycleTest, JumpingToALevelShowsItAsPlayingThereWould) {
-  for (const Row& row : kTwentyLevels) {
-    Launch game({}, [&row](GameManager& manager) {
-      std::string error;
-      EXPECT_TRUE(LevelJump::Apply(manager, row.level, error)) << error;
-    });
-    ASSERT_TRUE(game.Loaded());
-    EXPECT_EQ(game.Game().currentUserFacingLevel, row.level);
-    EXPECT_EQ(game.Stored(prefkeys::kCurrentGradientLightingSchemeIndex), row.lightingIndex) << "level " << row.level;
-    EXPECT_EQ(game.Stored(prefkeys::kCurrentTrackColorSchemeIndex), row.trackIndex) << "level " << row.level;
+  // A fresh store, and stores (`--prefs FILE`) of players who got past levels 9 and 17, where the
+  // cycles last stepped: their last-change levels must not keep the jump's level from stepping.
+  const std::vector<Progress> stores = {
+      {},
+      {{std::string(prefkeys::kLastGradientChangeLevel), 8}, {std::string(prefkeys::kLastTrackColorSchemeChangedLevel), 8}},
+      {{std::string(prefkeys::kLastGradientChangeLevel), 16}, {std::string(prefkeys::kLastTrackColorSchemeChangedLevel), 16},
+       {std::string(prefkeys::kCurrentLevelIndex), 1}, {std::string(prefkeys::kCurrentLevelLoopIndex), 9}}};
+  for (size_t store = 0; store < stores.size(); ++store) {
+    for (const Row& row : kTwentyLevels) {
+      SCOPED_TRACE("store " + std::to_string(store) + ", level " + std::to_string(row.level));
+      Launch game(stores[store], [&row](GameManager& manager) {
+        std::string error;
+        EXPECT_TRUE(LevelJump::Apply(manager, row.level, error)) << error;
+      });
+      ASSERT_TRUE(game.Loaded());
+      EXPECT_EQ(game.Game().currentUserFacingLevel, row.level);
+      EXPECT_EQ(game.Stored(prefkeys::kCurrentGradientLightingSchemeIndex), row.lightingIndex);
+      EXPECT_EQ(game.Stored(prefkeys::kCurrentTrackColorSchemeIndex), row.trackIndex);
+    }
   }
   Launch game({}, {});
   ASSERT_TRUE(game.Loaded());
