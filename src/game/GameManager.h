@@ -402,6 +402,8 @@ class GameManager : public Component {
   void DestroyCurrentLevel();
   LevelController* InstantiateLevel(const TemplateRef& levelTemplate);
   int GetCurrentScore();
+  /// Folds the older per-level scores into the cumulative score, once; normal loads only.
+  void MigrateOldScores();
   void PopulateCoinParticlesPool();
   void PopulateBallParticlesPool();
   void PopulateBonusPointTextPool();

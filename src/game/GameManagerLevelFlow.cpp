@@ -172,6 +172,7 @@ void GameManager::BuildNormalLevel() {
   currentUserFacingLevelIndex =
       math::SaturatingAdd(currentLevelIndex, math::SaturatingMul(currentLevelLoopIndex, levelCount));
   currentUserFacingLevel = math::SaturatingAdd(currentUserFacingLevelIndex, 1);
+  MigrateOldScores();
 
   currentLevel = InstantiateLevel(levels[static_cast<size_t>(currentLevelIndex)]);
   if (!currentLevel) return;

@@ -23,14 +23,16 @@ constexpr float kBonusTextRise = 500.0f;
 }  // namespace
 
 int GameManager::GetCurrentScore() {
-  if (Prefs::GetInt(prefkeys::kLevel0Score, 0) <= 0) {
-    return Prefs::GetIntInRange(prefkeys::kCurrentScore, 0, prefkeys::kMaxCoins);
-  }
-  // Older versions kept one score per level; they are summed once into the cumulative score, in
-  // one transaction so that a kill cannot clear the old scores without the sum.
+  return Prefs::GetIntInRange(prefkeys::kCurrentScore, 0, prefkeys::kMaxCoins);
+}
+
+void GameManager::MigrateOldScores() {
+  if (Prefs::GetInt(prefkeys::kLevel0Score, 0) <= 0) return;
+  // Older versions kept one score per level; they are summed once into the cumulative score, up
+  // to the level the player has reached, which only a normal load knows. One transaction, so that
+  // a kill cannot clear the old scores without the sum.
   const int sum = SumLegacyLevelScores(Prefs::Current(), currentUserFacingLevelIndex);
   Prefs::SetInts({{prefkeys::kLevel0Score, 0}, {prefkeys::kCurrentScore, sum}});
-  return sum;
 }
 
 void GameManager::OnCoinHit(int value) {

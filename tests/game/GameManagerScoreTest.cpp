@@ -1,6 +1,9 @@
 #include "support/GameFixture.h"
 
 #include "game/PreferenceKeys.h"
+#include "level/LevelController.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 
@@ -24,6 +27,40 @@ TEST_F(ScoreTest, OldPerLevelScoresAreFoldedInOnce) {
   EXPECT_EQ(Prefs().GetInt(prefkeys::kCurrentScore, -1), 12);
   EXPECT_EQ(Prefs().GetInt(prefkeys::LevelScore(1), -1), 7);
 }
+
+// The first load after an update may be a bonus level (a video was rewarded before the update)
+// or the test level: neither knows how far the player has come.
+class FirstLoadMigrationTest : public GameFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FirstLoadMigrationTest, OldScoresWaitForTheFirstNormalLoad) {
+  const bool testMode = GetParam();
+  Prefs().SetInt(prefkeys::kLevel0Score, 5);
+  Prefs().SetInt(prefkeys::LevelScore(1), 7);
+  Prefs().SetInt(prefkeys::kCurrentLevelLoopIndex, 1);  // user-facing index 2
+  Prefs().SetInt(prefkeys::kCurrentScore, 3);
+  Prefs().SetInt(prefkeys::kPlayBonusLevel, testMode ? 0 : 1);
+  ASSERT_TRUE(Load());
+  if (testMode) {
+    Game().enableTestMode = true;
+    Game().currentLevel = GetScene().Instantiate(*Game().levels[0].value)->GetComponent<LevelController>();
+  }
+  Frames(1);
+  ASSERT_TRUE(Game().currentLevel);
+  EXPECT_EQ(Prefs().GetInt(prefkeys::kLevel0Score, -1), 5) << "the old scores are still to be folded in";
+  EXPECT_EQ(Prefs().GetInt(prefkeys::kCurrentScore, -1), 3);
+  EXPECT_EQ(Game().scoreText->Text(), "3");
+
+  Game().enableTestMode = false;
+  // A normal load: replay steps back from index 0 to the last of the two levels, same loop.
+  Game().OnReplayLevelButtonHit();
+  Frames(1);
+  EXPECT_EQ(Game().currentUserFacingLevelIndex, 3);
+  EXPECT_EQ(Prefs().GetInt(prefkeys::kCurrentScore, -1), 12);
+  EXPECT_EQ(Prefs().GetInt(prefkeys::kLevel0Score, -1), 0);
+  EXPECT_EQ(Game().scoreText->Text(), "12");
+}
+
+INSTANTIATE_TEST_SUITE_P(BonusOrTestLevel, FirstLoadMigrationTest, ::testing::Bool());
 
 TEST_F(ScoreTest, MigrationAtTheFirstLevelSumsNothing) {
   Prefs().SetInt(prefkeys::kLevel0Score, 40);
