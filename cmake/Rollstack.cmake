@@ -2,7 +2,6 @@
 
 set(RS_WARNINGS -Wall -Wextra -Wpedantic)
 set(RS_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
-# Each target precompiles the same common headers (targets differ in flags, so none is shared).
 set(RS_PCH_HEADERS <vector> <string> <memory> <functional> <algorithm> <string_view>
   <glm/glm.hpp> <glm/gtc/quaternion.hpp> <spdlog/spdlog.h> <nlohmann/json.hpp>)
 
@@ -10,6 +9,23 @@ if(ROLLSTACK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# SDL's flags define _REENTRANT for the targets that use it; defined everywhere (a no-op in glibc),
+# it keeps one precompiled header valid for every target.
+add_compile_definitions(_REENTRANT)
+
+# rs_pch_owner(NAME LIBS...): a small library that precompiles the common headers once; every
+# library (or test) reuses its precompiled header instead of building its own copy, which saves
+# a compile per target and about 150 MB of disk each in a debug build.
+function(rs_pch_owner name)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  file(WRITE ${source} "// holds the shared precompiled header\n")
+  add_library(${name} STATIC ${source})
+  target_compile_options(${name} PRIVATE ${RS_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+  target_precompile_headers(${name} PRIVATE ${RS_PCH_HEADERS})
+endfunction()
+rs_pch_owner(rs_pch spdlog::spdlog nlohmann_json::nlohmann_json glm::glm)
 
 # rs_module(NAME DIR <dir> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
 # One static library per folder; every .cpp directly inside the folder is part of it.
@@ -27,7 +43,7 @@ function(rs_module name)
   target_include_directories(${name} PUBLIC ${RS_ROOT}/src)
   target_compile_options(${name} PRIVATE ${RS_WARNINGS})
   target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
-  target_precompile_headers(${name} PRIVATE ${RS_PCH_HEADERS})
+  target_precompile_headers(${name} REUSE_FROM rs_pch)
 endfunction()
 
 # rs_test(NAME SOURCES... DEPS targets...): one GoogleTest binary registered with CTest.
@@ -36,7 +52,11 @@ function(rs_test name)
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${RS_WARNINGS})
   target_link_libraries(${name} PRIVATE ${T_DEPS} rs_test_support rs_alloc_counter GTest::gtest GTest::gmock)
-  target_precompile_headers(${name} PRIVATE ${RS_PCH_HEADERS} <gtest/gtest.h>)
+  if(NOT TARGET rs_test_pch)
+    rs_pch_owner(rs_test_pch spdlog::spdlog nlohmann_json::nlohmann_json glm::glm GTest::gtest)
+    target_precompile_headers(rs_test_pch PRIVATE <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM rs_test_pch)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${RS_ROOT}
     PROPERTIES ENVIRONMENT "ROLLSTACK_CONTENT=${RS_ROOT}/content" LABELS "${T_LABELS}")
 endfunction()
