@@ -35,6 +35,26 @@ std::optional<int> ReadInt(sqlite3_stmt* statement, int column) {
   return static_cast<int>(value);
 }
 
+// What a value that is not a 32-bit integer is, for a message that helps mend the hand edit.
+std::string DescribeValue(sqlite3_stmt* statement, int column) {
+  // The type first: reading the text converts the value, after which its type is undefined.
+  const int type = sqlite3_column_type(statement, column);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  const std::string shown = text ? text : "";
+  switch (type) {
+    case SQLITE_INTEGER:
+      return "the integer " + shown + ", outside the 32-bit range";
+    case SQLITE_FLOAT:
+      return "the real number " + shown;
+    case SQLITE_TEXT:
+      return "the text '" + shown + "'";
+    case SQLITE_NULL:
+      return "NULL";
+    default:
+      return "a blob of " + std::to_string(sqlite3_column_bytes(statement, column)) + " bytes";
+  }
+}
+
 sqlite3_stmt* PrepareOne(sqlite3* db, const char* sql, std::string& error) {
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
@@ -77,6 +97,29 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path,
   store->recoveredCorruptFile_ = std::move(recovered);
   if (!store->Prepare(error)) {
     error = "cannot use the preference store " + path + ": " + error;
+    return nullptr;
+  }
+  return store;
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenReadOnly(const std::string& path,
+                                                                std::string& error) {
+  error.clear();
+  sqlite3* db = nullptr;
+  std::string reason;
+  const store_file::Outcome outcome = store_file::OpenDatabaseReadOnly(path, db, reason);
+  if (outcome == store_file::Outcome::NotAStore) {
+    error = path + " is not a readable preference store (" + reason +
+            "); it is left as it is, and the game moves it aside and starts fresh at its next start";
+    return nullptr;
+  }
+  if (outcome != store_file::Outcome::Ok) {
+    error = reason;
+    return nullptr;
+  }
+  std::unique_ptr<PreferenceStore> store(new PreferenceStore(db, path));
+  if (!store->Prepare(error)) {
+    error = "cannot read the preference store " + path + ": " + error;
     return nullptr;
   }
   return store;
@@ -209,6 +252,22 @@ bool PreferenceStore::SetInts(std::span<const PrefWrite> writes) {
 }
 
 void PreferenceStore::SetFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
+
+PreferenceStore::StoredValue PreferenceStore::Lookup(std::string_view key) const {
+  StoredValue stored;
+  BindKey(getStatement_, key);
+  const int rc = sqlite3_step(getStatement_);
+  if (rc == SQLITE_ROW) {
+    stored.present = true;
+    stored.value = ReadInt(getStatement_, 0);
+    if (!stored.value) stored.found = DescribeValue(getStatement_, 0);
+  } else if (rc != SQLITE_DONE) {
+    log::error("preferences: reading {} from {} failed: {}", key, path_, sqlite3_errmsg(db_));
+  }
+  sqlite3_reset(getStatement_);
+  sqlite3_clear_bindings(getStatement_);
+  return stored;
+}
 
 bool PreferenceStore::HasKey(std::string_view key) const {
   BindKey(getStatement_, key);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ class PreferenceStore {
   /// with what went wrong and what to do when the store cannot be used for writing (read-only or
   /// uncreatable folder, read-only file, path is a folder, file locked by another program...).
   static std::unique_ptr<PreferenceStore> Open(const std::string& path, std::string& error);
+
+  /// Opens an existing store at `path` for a look, read-only: nothing in the file or beside it
+  /// changes, and a file that is not a readable store is reported in `error` (nullptr), not moved
+  /// aside. Writes through this store fail.
+  static std::unique_ptr<PreferenceStore> OpenReadOnly(const std::string& path, std::string& error);
 
   /// A store that lives in memory and is gone with the object (tests, fallback). Never null.
   static std::unique_ptr<PreferenceStore> OpenInMemory();
@@ -64,6 +70,17 @@ class PreferenceStore {
   /// what a failed or killed write leaves behind; empty removes it.
   using FaultHook = std::function<bool()>;
   void SetFaultHook(FaultHook hook);
+  /// What a row holds, as found: a 32-bit integer, or something a hand edit left there.
+  struct StoredValue {
+    /// The key has a row.
+    bool present = false;
+    /// Its value when that is a 32-bit integer.
+    std::optional<int> value;
+    /// Otherwise what it holds, for messages ("text 'abc'", "the real number 2.5").
+    std::string found;
+  };
+  /// The row of `key` as it is stored.
+  StoredValue Lookup(std::string_view key) const;
 
   /// True when `key` has a stored row.
   bool HasKey(std::string_view key) const;

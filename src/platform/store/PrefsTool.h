@@ -17,7 +17,15 @@ class PreferenceStore;
 ///   help             the usage text
 /// Results go to `out`, messages and usage to `err`. Returns the exit status: 0 done, 1 the store
 /// failed or `get` found no stored value, 2 bad usage or a value that is not a 32-bit integer.
+/// `get` of a row that holds no 32-bit integer (a hand edit) says what it holds, status 1.
 int RunPrefsTool(PreferenceStore& store, const std::vector<std::string>& args, std::ostream& out,
+                 std::ostream& err);
+
+/// The same on the store file at `path`. The words are checked before anything is opened;
+/// `list` and `get` open the file read-only and change nothing (no file yet reads as an empty
+/// store; a file that is not a readable store is reported, status 1, and left where it is);
+/// `set` and `reset` open it as the game does.
+int RunPrefsTool(const std::string& path, const std::vector<std::string>& args, std::ostream& out,
                  std::ostream& err);
 
 }  // namespace rs

@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -122,6 +123,11 @@ bool HasStoreColumns(sqlite3* db) {
   return columns.Succeeded() && count == 2 && keyOk && valueOk;
 }
 
+bool HasPrefsTable(sqlite3* db) {
+  Statement table(db, "SELECT 1 FROM main.sqlite_schema WHERE type = 'table' AND name = 'prefs' COLLATE NOCASE");
+  return table.Step();
+}
+
 Outcome CheckSchema(sqlite3* db, const std::string& path, std::string& message) {
   Statement tables(db,
                    "SELECT name FROM sqlite_schema WHERE type = 'table' "
@@ -179,6 +185,22 @@ bool HasForeignHeader(const std::string& path) {
 bool Exists(const std::string& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
+}
+
+// `path` for a file: URI, every byte but the unreserved ones and '/' percent-encoded.
+std::string UriPath(const std::string& path) {
+  std::string uri;
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += c;
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      uri += escaped;
+    }
+  }
+  return uri;
 }
 
 }  // namespace
@@ -243,6 +265,43 @@ Outcome OpenDatabase(const std::string& path, sqlite3*& db, std::string& message
   if (outcome == Outcome::Ok) outcome = CheckIntegrity(handle, path, message);
   if (outcome == Outcome::Ok) outcome = CheckSchema(handle, path, message);
   if (outcome == Outcome::Ok) outcome = Configure(handle, path, message);
+  if (outcome != Outcome::Ok) {
+    sqlite3_close_v2(handle);
+    return outcome;
+  }
+  db = handle;
+  return Outcome::Ok;
+}
+
+Outcome OpenDatabaseReadOnly(const std::string& path, sqlite3*& db, std::string& message) {
+  db = nullptr;
+  if (HasForeignHeader(path)) {
+    message = "it does not start with the SQLite file header";
+    return Outcome::NotAStore;
+  }
+  // Even a read-only connection leaves a -wal and a -shm file beside a store in WAL mode. The
+  // game keeps its -wal for as long as it has the store open, so without one (or a rollback
+  // journal) the file holds everything and is read as it lies, creating nothing.
+  const bool pending = Exists(path + "-wal") || Exists(path + "-journal");
+  const std::string uri = "file:" + UriPath(path) + (pending ? "?mode=ro" : "?mode=ro&immutable=1");
+  sqlite3* handle = nullptr;
+  const int rc = sqlite3_open_v2(uri.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (rc != SQLITE_OK) {
+    message = Failure(path, rc, handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
+    sqlite3_close_v2(handle);
+    return Outcome::Failed;
+  }
+  sqlite3_extended_result_codes(handle, 1);
+  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+  Outcome outcome = CheckIntegrity(handle, path, message);
+  if (outcome == Outcome::Ok) outcome = CheckSchema(handle, path, message);
+  // A new, empty file has no table yet: a temporary one (in memory, never in the file) lets the
+  // store's statements read it as empty.
+  if (outcome == Outcome::Ok && !HasPrefsTable(handle)) {
+    outcome = Run(handle, path,
+                  "CREATE TEMP TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+                  message);
+  }
   if (outcome != Outcome::Ok) {
     sqlite3_close_v2(handle);
     return outcome;

@@ -27,6 +27,11 @@ bool PrepareLocation(const std::string& path, std::string& error);
 /// not a store (NotAStore) or the full error to show (Failed).
 Outcome OpenDatabase(const std::string& path, sqlite3*& db, std::string& message);
 
+/// Opens an existing `path` read-only for a look (`rollstack prefs list`): checks its contents as
+/// OpenDatabase does but changes nothing, neither the file nor its journal files. A file without
+/// the prefs table reads as an empty store. Same outcomes and `message` as OpenDatabase.
+Outcome OpenDatabaseReadOnly(const std::string& path, sqlite3*& db, std::string& message);
+
 /// Creates the prefs table when it is missing. False with SQLite's message on failure.
 bool CreateSchema(sqlite3* db, std::string& error);
 

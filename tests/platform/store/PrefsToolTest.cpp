@@ -3,8 +3,14 @@
 #include "platform/store/PreferenceStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 
 namespace rs {
@@ -22,6 +28,13 @@ ToolRun RunTool(PreferenceStore& store, const std::vector<std::string>& args) {
   std::ostringstream out;
   std::ostringstream err;
   const int status = RunPrefsTool(store, args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+ToolRun RunTool(const std::string& path, const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunPrefsTool(path, args, out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -99,6 +112,94 @@ TEST(PrefsToolTest, HelpGoesToStandardOutput) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("set KEY VALUE"), std::string::npos);
   EXPECT_NE(help.out.find(store->Path()), std::string::npos);
+}
+
+namespace fs = std::filesystem;
+
+// The tool on a store file, in a folder of its own so that nothing it creates goes unseen.
+class PrefsToolFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/rs-prefs-tool-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // A name with characters that mean something in a URI.
+  std::string Path() const { return dir_ + "/my prefs #1%?.sqlite"; }
+
+  // Every file in the folder with its bytes.
+  std::set<std::pair<std::string, std::string>> Folder() const {
+    std::set<std::pair<std::string, std::string>> files;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      files.insert({entry.path().filename().string(),
+                    {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
+    }
+    return files;
+  }
+
+  void RawSql(const char* sql) const {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << message;
+    sqlite3_free(message);
+    sqlite3_close(db);
+  }
+
+  std::string dir_;
+};
+
+TEST_F(PrefsToolFileTest, ALookChangesNothingOnDisk) {
+  // No store yet: a look reads it as empty and creates nothing.
+  const ToolRun none = RunTool(Path(), {"list"});
+  EXPECT_EQ(none.status, 0) << none.err;
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(RunTool(Path(), {"get", "EarnedCoins"}).status, 1);
+  EXPECT_TRUE(Folder().empty()) << "a look created a file";
+
+  ASSERT_EQ(RunTool(Path(), {"set", "EarnedCoins", "40"}).status, 0);
+  const auto before = Folder();
+  const ToolRun list = RunTool(Path(), {"list"});
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out, "EarnedCoins\t40\n");
+  const ToolRun get = RunTool(Path(), {"get", "EarnedCoins"});
+  EXPECT_EQ(get.out, "40\n");
+  EXPECT_EQ(Folder(), before);
+}
+
+TEST_F(PrefsToolFileTest, ALookAtACorruptStoreReportsItAndLeavesItWhereItIs) {
+  { std::ofstream(Path(), std::ios::binary) << std::string(2000, 'Z'); }
+  const auto before = Folder();
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"list"}, {"get", "EarnedCoins"}}) {
+    const ToolRun run = RunTool(Path(), args);
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_NE(run.err.find("is not a readable preference store"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(Path()), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(Folder(), before) << "nothing moved aside, nothing created";
+}
+
+TEST_F(PrefsToolFileTest, GetTellsAValueThatIsNoIntegerFromAMissingOne) {
+  ASSERT_EQ(RunTool(Path(), {"set", "Fine", "-4"}).status, 0);
+  RawSql("INSERT INTO prefs VALUES('Text', 'abc'), ('Real', 2.5), ('Big', 1099511627776)");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Text", "holds the text 'abc'"}, {"Real", "holds the real number 2.5"}, {"Big", "outside the 32-bit range"}};
+  for (const auto& [key, message] : cases) {
+    const ToolRun run = RunTool(Path(), {"get", key});
+    EXPECT_EQ(run.status, 1) << key;
+    EXPECT_EQ(run.out, "") << key;
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(RunTool(Path(), {"get", "Fine"}).out, "-4\n");
+}
+
+TEST_F(PrefsToolFileTest, MistakenWordsOpenNothing) {
+  const ToolRun run = RunTool(Path(), {"frob"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(Folder().empty());
 }
 
 }  // namespace
