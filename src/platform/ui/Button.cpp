@@ -27,12 +27,26 @@ void Button::SetClickSoundHook(Handler hook) { ClickSoundHook() = std::move(hook
 void Button::OnBeforeFirstFrame() {
   // Bound names are checked once the scene's creation hooks have registered their handlers, so
   // a misspelt binding shows up at start-up rather than on the first tap.
-  for (const auto* name : {&onClickAction, &onPointerDownAction, &onPointerUpAction}) {
-    if (!name->empty() && UiActions::Find(*name) == nullptr && !reportedUnknown_) {
-      reportedUnknown_ = true;
-      log::error("button {}: no interface action \"{}\" is registered (UiActions::Register)",
-                 Owner().Path(), *name);
-    }
+  for (const auto& [name, field] : {std::pair{&onClickAction, "onClickAction"},
+                                    std::pair{&onPointerDownAction, "onPointerDownAction"},
+                                    std::pair{&onPointerUpAction, "onPointerUpAction"}}) {
+    if (!name->empty() && UiActions::Find(*name) == nullptr) ReportUnbound(*name, field);
+  }
+}
+
+void Button::ReportUnbound(const std::string& name, const char* field) {
+  if (reportedUnknown_) return;
+  reportedUnknown_ = true;
+  // A name a letter or two away from a registered one is a typing mistake in the scene data: an
+  // error. Any other name is a handler whose part of the game is not there (yet): the button does
+  // nothing, which is worth a debug line, not an error in every player's log.
+  const std::string nearest = UiActions::NearestName(name);
+  if (!nearest.empty()) {
+    log::error("button {}: {} names \"{}\", which no one registered; did you mean \"{}\"?", Owner().Path(),
+               field, name, nearest);
+  } else {
+    log::debug("button {}: {} names \"{}\", which nothing has registered; the button does nothing",
+               Owner().Path(), field, name);
   }
 }
 
@@ -44,11 +58,7 @@ void Button::RunAction(const std::string& name, const char* field) {
     if (*handler) (*handler)();
     return;
   }
-  if (!reportedUnknown_) {
-    reportedUnknown_ = true;
-    log::error("button {}: {} names \"{}\", which no one registered (UiActions::Register)",
-               Owner().Path(), field, name);
-  }
+  ReportUnbound(name, field);
 }
 
 void Button::PointerDown() {

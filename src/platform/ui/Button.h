@@ -59,6 +59,8 @@ class Button : public Component {
 
  private:
   void RunAction(const std::string& name, const char* field);
+  /// Once per button: an error for a name that looks misspelt, a debug line for any other.
+  void ReportUnbound(const std::string& name, const char* field);
 
   bool pressed_ = false;
   bool hovered_ = false;

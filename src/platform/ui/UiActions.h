@@ -16,6 +16,9 @@ class UiActions {
   /// The handler, or nullptr when nothing is registered under `name`. Valid until the name is
   /// registered again or removed.
   static const Handler* Find(std::string_view name);
+  /// A registered name that `name` is most likely a misspelling of: at most `maxEdits` letters
+  /// added, removed or changed (letter case not counted); empty when there is none.
+  static std::string NearestName(std::string_view name, size_t maxEdits = 2);
   /// Removes every handler (tests, scene reloads).
   static void Clear();
 };

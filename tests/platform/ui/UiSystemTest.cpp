@@ -3,6 +3,8 @@
 #include "platform/ui/TextLabel.h"
 #include "support/ShellUiFixture.h"
 
+#include <spdlog/sinks/ringbuffer_sink.h>
+
 #include <string>
 #include <vector>
 
@@ -145,6 +147,32 @@ TEST_F(UiSystemTest, NamedActionsBindButtonsFromData) {
   Tap({600, 400});  // reported in the log; nothing else happens
   Tap({600, 400});
   EXPECT_EQ(tries, 1);
+}
+
+TEST_F(UiSystemTest, AnUnboundNameIsAnErrorOnlyWhenItLooksMisspelt) {
+  UiActions::Register("GameManager.OnTryAgainButtonHit", [] {});
+  auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
+  auto& sinks = spdlog::default_logger()->sinks();
+  sinks.push_back(sink);
+  const spdlog::level::level_enum level = spdlog::get_level();
+  spdlog::set_level(spdlog::level::debug);
+  MakeButton("Typo", {600, 1000}, {400, 200})->onClickAction = "GameManager.OnTryAgianButtonHit";
+  // A panel whose part of the game is not built yet binds a name nothing registers.
+  MakeButton("Later", {600, 400}, {400, 200})->onClickAction = "GameManager.OnSkinButtonPressed";
+  Frame();
+  Tap({600, 400});
+  sinks.pop_back();
+  spdlog::set_level(level);
+
+  std::vector<std::pair<spdlog::level::level_enum, std::string>> lines;
+  for (const auto& message : sink->last_raw()) {
+    lines.emplace_back(message.level, std::string(message.payload.data(), message.payload.size()));
+  }
+  ASSERT_EQ(lines.size(), 2u) << "one line per button, however often it is tapped";
+  EXPECT_EQ(lines[0].first, spdlog::level::err);
+  EXPECT_NE(lines[0].second.find("did you mean \"GameManager.OnTryAgainButtonHit\""), std::string::npos)
+      << lines[0].second;
+  EXPECT_EQ(lines[1].first, spdlog::level::debug) << lines[1].second;
 }
 
 TEST_F(UiSystemTest, ClickSoundHookRunsForButtonsThatAskForIt) {
