@@ -1,5 +1,6 @@
 #include "platform/input/InputScript.h"
 
+#include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Time.h"
@@ -178,8 +179,24 @@ void InputScript::Write(const InputScriptEvent& event) {
   // Formatted on the stack: recording a drag writes a line every frame.
   char line[128];
   FormatInto(line, sizeof line, event);
+  if (recordFailed_) return;
   std::fputs(line, out_);
   std::fputc('\n', out_);
+  if (std::ferror(out_) != 0) MarkRecordFailed();
+}
+
+void InputScript::MarkRecordFailed() {
+  // Once: a full disk would otherwise log every frame of a drag.
+  if (recordFailed_) return;
+  recordFailed_ = true;
+  log::error("input recording: writing failed ({}); the recording stops here and the run ends",
+             std::strerror(errno));
+}
+
+bool InputScript::FlushRecording() {
+  if (out_ == nullptr) return true;
+  if (!recordFailed_ && std::fflush(out_) != 0) MarkRecordFailed();
+  return !recordFailed_;
 }
 
 }  // namespace rs

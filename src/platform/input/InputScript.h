@@ -47,6 +47,11 @@ class InputScript final : public EngineSystem {
 
   void SampleInput(Engine& engine) override;
 
+  /// Recording: true once a line could not be written (a full disk); nothing more is written.
+  bool RecordFailed() const { return recordFailed_; }
+  /// Recording: writes out what is buffered; false when any line was lost. True for a replay.
+  bool FlushRecording();
+
   /// Replay: every event has been handed over.
   bool Finished() const { return next_ >= events_.size(); }
   const std::vector<InputScriptEvent>& Events() const { return events_; }
@@ -58,6 +63,7 @@ class InputScript final : public EngineSystem {
   void Replay(double now);
   void Record(double now);
   void Write(const InputScriptEvent& event);
+  void MarkRecordFailed();
 
   InputSystem* target_ = nullptr;
   std::vector<InputScriptEvent> events_;
@@ -65,6 +71,7 @@ class InputScript final : public EngineSystem {
   bool replayDown_ = false;
   std::FILE* out_ = nullptr;
   bool ownsOut_ = false;
+  bool recordFailed_ = false;
   Vec2 lastPosition_{0.0f};
 };
 

@@ -61,9 +61,13 @@ std::string Journal::FormatLine(int64_t frame, double time, JournalSource source
                                 const nlohmann::ordered_json& args) {
   // Built by hand rather than dumped from one object: the key order is fixed and the time has a
   // fixed number of decimals, so two runs of the same headless script compare byte for byte.
-  const std::string argsText = args.is_null() ? std::string("{}") : args.dump();
+  // Names and arguments may carry bytes from outside (a publisher's error name from the command
+  // line): bytes that are not UTF-8 are written as U+FFFD rather than aborting the dump.
+  constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
+  const std::string argsText = args.is_null() ? std::string("{}") : args.dump(-1, ' ', false, kReplace);
   return fmt::format(R"({{"frame":{},"time":{:.6f},"source":"{}","name":{},"args":{}}})", frame, time,
-                     JournalSourceName(source), nlohmann::json(std::string(name)).dump(), argsText);
+                     JournalSourceName(source), nlohmann::json(std::string(name)).dump(-1, ' ', false, kReplace),
+                     argsText);
 }
 
 void Journal::Write(JournalSource source, std::string_view name, const nlohmann::ordered_json& args) {
@@ -74,7 +78,8 @@ void Journal::Write(JournalSource source, std::string_view name, const nlohmann:
   if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
     // One message, not one per line: a full disk would otherwise flood the log every frame.
     writeFailed_ = true;
-    log::error("journal: writing to '{}' failed ({}); journaling stops here", path_, std::strerror(errno));
+    log::error("journal: writing to '{}' failed ({}); the journal stops here and the run ends", path_,
+               std::strerror(errno));
     return;
   }
   ++lines_;

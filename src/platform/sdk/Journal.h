@@ -20,6 +20,7 @@ std::string_view JournalSourceName(JournalSource source);
 /// in seconds with six decimals, so a headless run writes the same bytes every time. Each line is
 /// flushed as it is written, so a killed run keeps everything up to its last call.
 /// Names of notifications start with "On" ("OnReady", "OnRewardedVideoClosed"); calls do not.
+/// Any text may be written: bytes that are not UTF-8 come out as U+FFFD.
 /// Main thread only.
 class Journal {
  public:
@@ -50,6 +51,9 @@ class Journal {
   /// The audio layer's hook: an "audio" line named "Play" with the sound event's name.
   static void RecordAudioEvent(std::string_view event);
 
+  /// True once a line could not be written (a full disk): nothing more is written, and the run
+  /// that owns the journal ends and exits with a failure, since whoever reads the file relies on it.
+  bool WriteFailed() const { return writeFailed_; }
   /// Lines written so far.
   long LineCount() const { return lines_; }
   /// The file name given to Open, empty for ToFile.

@@ -56,6 +56,29 @@ struct RecordedRun {
   std::string Text() { return ReadAll(out); }
 };
 
+TEST(InputScriptTest, ARecordingCutShortOnAFullDiskIsReported) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  {
+    Engine engine;
+    InputSystem input;
+    std::unique_ptr<InputScript> recorder = InputScript::RecordTo(full);
+    Input::MutablePointer() = PointerState{};
+    Input::SetScreenSize(kWidth, kHeight);
+    engine.AddSystem(&input);
+    engine.AddSystem(recorder.get());
+    input.PointerDown({500, 300});
+    engine.RunFrames(2, 1.0 / 60.0);
+    input.PointerUp({500, 300});
+    engine.RunFrames(2, 1.0 / 60.0);
+    // The lines sit in the stream's buffer until the flush finds the disk full.
+    EXPECT_FALSE(recorder->FlushRecording());
+    EXPECT_TRUE(recorder->RecordFailed());
+    engine.RemoveSystem(recorder.get());
+  }
+  std::fclose(full);
+}
+
 TEST(InputScriptTest, ReplayingARecordingRecordsItAgainByteForByte) {
   RecordedRun live;
   live.Frames(3);

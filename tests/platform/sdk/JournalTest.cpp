@@ -82,6 +82,28 @@ TEST(JournalTest, UnwritablePathIsAClearError) {
   EXPECT_NE(error.find("/nonexistent-folder/run.jsonl"), std::string::npos) << error;
 }
 
+TEST(JournalTest, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+  // A publisher's error name comes from the command line and may hold any bytes.
+  const std::string bad = "fail\xff\xfe-\xc3";
+  const std::string line = Journal::FormatLine(1, 0.0, JournalSource::Publisher, bad, {{"error", bad}, {"ok", "\xc3\xa9"}});
+  ASSERT_TRUE(nlohmann::json::accept(line)) << line;
+  const auto parsed = nlohmann::json::parse(line);
+  EXPECT_EQ(parsed["name"], "fail\uFFFD\uFFFD-\uFFFD");
+  EXPECT_EQ(parsed["args"]["error"], "fail\uFFFD\uFFFD-\uFFFD");
+  EXPECT_EQ(parsed["args"]["ok"], "\u00e9") << "valid UTF-8 is kept as it is";
+}
+
+TEST(JournalTest, AFullDiskMarksTheJournalFailedAndWritesNoMore) {
+  std::string error;
+  auto journal = Journal::Open("/dev/full", error);
+  ASSERT_NE(journal, nullptr) << error;
+  EXPECT_FALSE(journal->WriteFailed());
+  journal->Write(JournalSource::Rating, "Show");
+  journal->Write(JournalSource::Rating, "Show");
+  EXPECT_TRUE(journal->WriteFailed());
+  EXPECT_EQ(journal->LineCount(), 0);
+}
+
 TEST(JournalTest, NothingIsWrittenWhileOff) {
   ASSERT_FALSE(Journal::Enabled());
   Journal::RecordAudioEvent("CoinHit");  // must not crash or write anywhere
