@@ -30,6 +30,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 namespace rs {
@@ -107,6 +108,19 @@ bool PumpEvents(InputSystem& input, const Window& window) {
     input.HandleEvent(event, window.Size(), window.PixelSize());
   }
   return quit;
+}
+
+// Without a display SDL falls back to its offscreen driver: no window, every core busy, and a run
+// that never ends. That driver (or the dummy one) is used only when SDL_VIDEODRIVER asks for it.
+std::string NoDisplayProblem() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr && *asked != '\0') return {};
+  if (driver == nullptr || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return {};
+  const char* display = SDL_getenv("DISPLAY");
+  const std::string why = display == nullptr || *display == '\0' ? "DISPLAY is not set" : std::string("DISPLAY is ") + display;
+  return "no display to open the window on (" + why +
+         "): set DISPLAY, run under xvfb-run, or pass --headless";
 }
 
 }  // namespace
@@ -199,6 +213,10 @@ int App::RunWindowed(std::ostream& err) {
   struct SdlQuit {
     ~SdlQuit() { SDL_Quit(); }
   } sdlQuit;
+  if (std::string problem = NoDisplayProblem(); !problem.empty()) {
+    err << "rollstack: " << problem << "\n";
+    return kExitFailure;
+  }
 
   std::string error;
   WindowDef windowDef;
