@@ -1,5 +1,7 @@
 #include "GameRuntime.h"
 
+#include "GameFiles.h"
+
 #include "game/GameBootstrap.h"
 #include "game/GameManager.h"
 #include "level/LevelJump.h"
@@ -11,32 +13,38 @@
 #include "platform/scene/Engine.h"
 #include "platform/sdk/AdsMode.h"
 #include "platform/sdk/DesktopSdks.h"
-#include "platform/sdk/EventsTool.h"
 #include "platform/sdk/Journal.h"
 #include "platform/sdk/SdkOptions.h"
 #include "platform/shell/App.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/Prefs.h"
-#include "platform/store/PrefsTool.h"
 #include "platform/tween/TweenSystem.h"
 
-#include <cstring>
-#include <iostream>
 
 namespace rs {
 
 namespace {
 constexpr const char* kMainScene = "scenes/main.json";
-
-std::string PreferencesPath(const std::string& fromCommandLine) {
-  return fromCommandLine.empty() ? DefaultPreferencesPath() : fromCommandLine;
-}
 }  // namespace
+
+// Ends the run at the end of the frame in which its journal or recording was cut short (a full
+// disk): a bot or CI reads that file, so playing on would only make a run that has to fail longer.
+class GameRuntime::CutShortWatch final : public EngineSystem {
+ public:
+  explicit CutShortWatch(const GameRuntime& runtime) : runtime_(runtime) {}
+  void EndFrame(Engine& engine) override {
+    if (!runtime_.CutShortOutput().empty()) engine.RequestQuit();
+  }
+
+ private:
+  const GameRuntime& runtime_;
+};
 
 GameRuntime::GameRuntime(const AppOptions& options) : options_(options) {}
 
 GameRuntime::~GameRuntime() {
   // The engine and its scene are gone by now; what the scene's components used goes last.
+  watch_.reset();
   inputScript_.reset();
   physics_.reset();
   tweens_.reset();
@@ -52,21 +60,20 @@ void GameRuntime::Attach(App& app) {
 }
 
 bool GameRuntime::Start(App& app, Engine& engine, std::string& error) {
-  const std::string prefsPath = PreferencesPath(options_.prefsPath);
-  if (options_.level && options_.prefsPath.empty()) {
-    // Jumping to a level for a look must not overwrite the player's own progress.
+  const bool inMemory = KeepsProgressInMemory(options_);
+  if (inMemory) {
+    // Jumping to a level for a look must not touch the player's own files: neither progress nor
+    // events are written beside them.
     store_ = PreferenceStore::OpenInMemory();
-    log::info("--level {}: progress is kept in memory for this run (give --prefs FILE to keep it)", *options_.level);
+    log::info("--level {}: progress and events are kept in memory for this run (give --prefs FILE to keep them)",
+              *options_.level);
   } else {
-    store_ = PreferenceStore::Open(prefsPath, error);
+    // A file found corrupt is moved aside with a warning from the store itself.
+    store_ = PreferenceStore::Open(StorePathOf(options_), error);
   }
   if (store_ == nullptr) return false;
-  if (!store_->RecoveredCorruptFile().empty()) {
-    log::warn("the preference store could not be read; it was moved to {} and the game starts fresh",
-              store_->RecoveredCorruptFile());
-  }
   Prefs::Install(store_.get());
-  log::info("preferences: {}", prefsPath);
+  log::info("preferences: {}", store_->Path());
 
   if (!options_.journalPath.empty()) {
     journal_ = Journal::Open(options_.journalPath, error);
@@ -80,7 +87,7 @@ bool GameRuntime::Start(App& app, Engine& engine, std::string& error) {
   if (options_.publisherDelay) sdk.publisher.startDelaySeconds = *options_.publisherDelay;
   if (!options_.publisherFail.empty()) sdk.publisher.failName = options_.publisherFail;
   if (!ParseAdsMode(options_.adsMode, sdk.adsMode, error)) return false;
-  sdk.analyticsDbPath = EventsPathBeside(prefsPath);
+  if (!inMemory) sdk.analyticsDbPath = EventsPathBeside(store_->Path());
   sdks_ = InstallDesktopSdks(sdk, engine);
 
   tweens_ = std::make_unique<TweenSystem>();
@@ -100,6 +107,8 @@ bool GameRuntime::Start(App& app, Engine& engine, std::string& error) {
     if (inputScript_ == nullptr) return false;
     engine.AddSystem(inputScript_.get());
   }
+  watch_ = std::make_unique<CutShortWatch>(*this);
+  engine.AddSystem(watch_.get());
 
   RegisterPhysicsComponents();
   RegisterGameComponents();
@@ -129,33 +138,24 @@ bool GameRuntime::BuildScene(Engine& engine, std::string& error) {
 }
 
 void GameRuntime::Stop(Engine& engine) {
+  if (watch_ != nullptr) engine.RemoveSystem(watch_.get());
   if (inputScript_ != nullptr) engine.RemoveSystem(inputScript_.get());
   // The SDKs must go while the engine they are registered with still exists.
   sdks_.reset();
 }
 
-std::optional<int> RunShellTool(int argc, const char* const* argv) {
-  // `rollstack [--prefs FILE] prefs ...` and `rollstack [--prefs FILE] events`.
-  int at = 1;
-  std::string prefsFlag;
-  if (argc > 2 && std::strcmp(argv[1], "--prefs") == 0) {
-    prefsFlag = argv[2];
-    at = 3;
-  }
-  if (at >= argc) return std::nullopt;
-  const std::string tool = argv[at];
-  if (tool != "prefs" && tool != "events") return std::nullopt;
-  log::Init("warn");
-  const std::string path = PreferencesPath(prefsFlag);
-  if (tool == "events") return RunEventsTool(EventsPathBeside(path), std::cout, std::cerr);
-  std::string error;
-  std::unique_ptr<PreferenceStore> store = PreferenceStore::Open(path, error);
-  if (store == nullptr) {
-    std::cerr << "rollstack prefs: " << error << "\n";
-    return 1;
-  }
-  std::vector<std::string> args(argv + at + 1, argv + argc);
-  return RunPrefsTool(*store, args, std::cout, std::cerr);
+std::string GameRuntime::CutShortOutput() const {
+  if (journal_ != nullptr && journal_->WriteFailed()) return "the journal " + journal_->Path();
+  if (inputScript_ != nullptr && inputScript_->RecordFailed()) return "the recording " + options_.recordScript;
+  return {};
+}
+
+int GameRuntime::FinalStatus(std::ostream& err) {
+  if (inputScript_ != nullptr) inputScript_->FlushRecording();
+  const std::string cutShort = CutShortOutput();
+  if (cutShort.empty()) return 0;
+  err << "rollstack: " << cutShort << " was cut short (a write failed, see the log); it is incomplete\n";
+  return kExitFailure;
 }
 
 }  // namespace rs

@@ -6,7 +6,7 @@
 #include "platform/shell/AppOptions.h"
 
 #include <memory>
-#include <optional>
+#include <ostream>
 #include <string>
 
 namespace rs {
@@ -29,10 +29,18 @@ class GameRuntime {
   /// Sets the hooks of `app` (start, scene, stop) to run the game.
   void Attach(App& app);
 
+  /// After App::Run returned 0: kExitFailure with a message on `err` when the journal or the
+  /// input recording was cut short (whoever reads it relies on it), else 0.
+  int FinalStatus(std::ostream& err);
+
  private:
   bool Start(App& app, Engine& engine, std::string& error);
   bool BuildScene(Engine& engine, std::string& error);
   void Stop(Engine& engine);
+  /// "the journal FILE" or "the recording FILE" once a write to it failed; empty while all is well.
+  std::string CutShortOutput() const;
+
+  class CutShortWatch;
 
   AppOptions options_;
   std::unique_ptr<PreferenceStore> store_;
@@ -42,10 +50,7 @@ class GameRuntime {
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<InputScript> inputScript_;
   std::unique_ptr<ContentLibrary> content_;
+  std::unique_ptr<CutShortWatch> watch_;
 };
-
-/// `rollstack prefs ...` and `rollstack events`: runs the tool when argv names one and returns
-/// its exit status; nothing when argv is a game run.
-std::optional<int> RunShellTool(int argc, const char* const* argv);
 
 }  // namespace rs

@@ -10,7 +10,8 @@ namespace {
 
 std::unique_ptr<EventsDatabase> OpenEvents(const std::string& path, std::string& error) {
   if (path.empty()) {
-    log::warn("analytics: no event file given; this run's design events are kept in memory only");
+    // Asked for (a look at a level writes nothing beside the preferences), so no warning.
+    log::info("analytics: no event file given; this run's design events are kept in memory only");
     return EventsDatabase::OpenInMemory();
   }
   if (auto database = EventsDatabase::Open(path, error)) return database;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rs {
 
@@ -45,6 +46,9 @@ struct AppOptions {
   /// Draw collider outlines.
   bool physicsDebug = false;
   std::string version = "0.0.0";
+  /// The subcommand ("prefs", "events"; "" for the game or a demo) and the words after it.
+  std::string command;
+  std::vector<std::string> commandArgs;
 };
 
 }  // namespace rs

@@ -1,0 +1,69 @@
+// Whole runs of the game binary that must end, and end with the right status: a journal cut
+// short fails the run, any publisher error name is journaled, and no display ends a windowed run
+// at once.
+
+#include "GameProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace rs::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameRuntimeTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/rs-game-runtime-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    if (!fs::exists(RollstackProgram())) GTEST_SKIP() << "build the rollstack target first";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::vector<std::string> Env() const { return {"HOME=" + dir_, "XDG_DATA_HOME=" + dir_ + "/data"}; }
+  std::string Store() const { return dir_ + "/prefs.sqlite"; }
+
+  std::string dir_;
+};
+
+TEST_F(GameRuntimeTest, AJournalCutShortFailsTheRun) {
+  const GameExit run = RunGame(
+      {"--headless", "--frames", "60", "--log-level", "warn", "--prefs", Store(), "--journal", "/dev/full"}, Env());
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("the journal /dev/full was cut short"), std::string::npos) << run.output;
+}
+
+TEST_F(GameRuntimeTest, APublisherErrorNameOfAnyBytesIsJournaled) {
+  const std::string journal = dir_ + "/run.jsonl";
+  const GameExit run = RunGame({"--headless", "--frames", "60", "--log-level", "warn", "--prefs", Store(),
+                                "--publisher-delay", "0", "--publisher-fail", "Bad\xff\xfeName", "--journal", journal},
+                               Env());
+  EXPECT_EQ(run.status, 0) << run.output;
+  std::ifstream in(journal);
+  int lines = 0;
+  bool named = false;
+  for (std::string line; std::getline(in, line); ++lines) {
+    ASSERT_TRUE(nlohmann::json::accept(line)) << line;
+    named = named || line.find("Bad\xef\xbf\xbd\xef\xbf\xbdName") != std::string::npos;
+  }
+  EXPECT_GT(lines, 0);
+  EXPECT_TRUE(named) << "the error name reaches the journal with replacement characters";
+}
+
+TEST_F(GameRuntimeTest, AWindowWithoutADisplayEndsTheRunAtOnce) {
+  // No DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER: a desktop without a screen.
+  const GameExit run = RunGame({"--prefs", Store(), "--log-level", "warn"}, Env(), 30.0);
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_LT(run.seconds, 5.0);
+  for (const char* advice : {"DISPLAY", "xvfb-run", "--headless"}) {
+    EXPECT_NE(run.output.find(advice), std::string::npos) << run.output;
+  }
+}
+
+}  // namespace
+}  // namespace rs::test
