@@ -5,8 +5,14 @@
 #include "level/TrackPartController.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "meta/SpinnerPanelController.h"
 #include "platform/scene/Template.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiDrawList.h"
+
+#include <algorithm>
 
 namespace rs::test {
 namespace {
@@ -45,6 +51,33 @@ TEST_F(MainSceneTest, EveryLevelTemplateBuildsItsTrack) {
       parts += controller->trackParts->Child(i)->GetComponent<TrackPartController>() != nullptr ? 1 : 0;
     }
     EXPECT_GE(parts, 8u);
+  }
+}
+
+TEST_F(MainSceneTest, UntilTheFirstLevelStandsTheSpinnerCoversTheWholeScreen) {
+  Publisher().SetStartDelay(10.0);  // the publisher is still starting
+  ASSERT_TRUE(Load("scenes/main.json"));
+  Frames(1);
+  ASSERT_FALSE(Game().currentLevel);
+  SceneObject& spinner = Game().spinnerPanel->Owner();
+  UiDrawList list;
+  list.Build(540, 1170);
+  const auto& items = list.Items();
+  const auto cover = std::find_if(items.begin(), items.end(), [&](const UiDrawItem& item) {
+    return item.image != nullptr && &item.image->Owner() == &spinner;
+  });
+  ASSERT_NE(cover, items.end()) << "the spinner is not drawn";
+  EXPECT_EQ(cover->image->Color().a, 1.0f) << "the HUD shows through the spinner";
+  const UiRect& rect = cover->rect->LocalRect();
+  EXPECT_GE(rect.size.x, cover->canvas->Rect().size.x);
+  EXPECT_GE(rect.size.y, cover->canvas->Rect().size.y);
+  // Nothing but the spinner's own picture and caption is drawn above it.
+  for (auto it = cover + 1; it != items.end(); ++it) {
+    EXPECT_TRUE(it->Graphic().Owner().IsChildOf(spinner)) << it->Graphic().Owner().Path() << " is drawn over the spinner";
+  }
+  // The floating text template is never shown itself; only its pooled copies are.
+  for (const UiDrawItem& item : items) {
+    EXPECT_NE(item.label, Game().bonusPointsTextTemplate.Get()) << "a stray floating text";
   }
 }
 
