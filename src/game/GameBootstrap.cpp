@@ -5,6 +5,7 @@
 #include "level/LevelComponents.h"
 #include "level/LevelController.h"
 #include "level/LevelJump.h"
+#include "level/TrackBounds.h"
 #include "meta/MetaComponents.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
@@ -90,6 +91,46 @@ bool CheckLevels(const GameManager& manager, const std::vector<LevelEntry>& leve
   return true;
 }
 
+/// Every object tagged "Water" at or under `object`, shown or not.
+void CollectWater(SceneObject& object, std::vector<const SceneObject*>& out) {
+  if (object.CompareTag("Water")) out.push_back(&object);
+  for (size_t i = 0; i < object.ChildCount(); ++i) CollectWater(*object.Child(i), out);
+}
+
+/// The water a level can be shown with: the scene's own when the level turns it on, and that of
+/// every environment it can stand in (its own for a bonus level, any of the loop's for the others).
+std::vector<const SceneObject*> WaterAround(const GameManager& manager, const LevelController& level) {
+  std::vector<const SceneObject*> water;
+  if (level.enableWater && manager.water) water.push_back(manager.water.Get());
+  SceneObject* environments = manager.environmentsContainer.Get();
+  if (environments == nullptr) return water;
+  std::vector<int> shownIn = manager.loopIndexEnvironmentAssignments;
+  if (level.isBonusLevel) shownIn = {level.environmentId};
+  for (const int index : shownIn) {
+    if (index >= 0 && static_cast<size_t>(index) < environments->ChildCount()) {
+      CollectWater(*environments->Child(static_cast<size_t>(index)), water);
+    }
+  }
+  return water;
+}
+
+/// Water must lie below every track surface: a ball rolling under water looks broken.
+bool CheckWater(const GameManager& manager, const std::vector<LevelEntry>& levels, std::string& error) {
+  for (const LevelEntry& entry : levels) {
+    const LevelController& level = *entry.level;
+    float lowest = 0.0f;
+    if (!level.trackParts || !TrackBounds::LowestSurfaceY(*level.trackParts, lowest)) continue;
+    for (const SceneObject* water : WaterAround(manager, level)) {
+      const float height = water->Position().y;
+      if (height < lowest) continue;
+      error = entry.where + ": its track surface reaches down to y = " + std::to_string(lowest) + ", but the water " +
+              water->Path() + " lies at y = " + std::to_string(height) + "; water must lie below every track surface";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ValidateSceneData(Scene& scene, std::string& error) {
@@ -115,6 +156,7 @@ bool ValidateSceneData(Scene& scene, std::string& error) {
     levels.push_back(LevelEntry{manager->currentLevel.Get(), "the test level " + manager->currentLevel->Owner().Path()});
   }
   if (!CheckLevels(*manager, levels, error)) return false;
+  if (!CheckWater(*manager, levels, error)) return false;
   const bool hasTrackCycle =
       std::any_of(manager->trackColorSchemes.begin(), manager->trackColorSchemes.end(),
                   [](const TrackColorScheme& s) { return s.includeInProgressionCycle; });

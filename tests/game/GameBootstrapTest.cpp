@@ -55,7 +55,17 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenData{"ZeroTrackPeriod", [](Scene&, GameManager& g) { g.cycleTrackColorSchemeEveryNLevels = -1; },
                    "cycleTrackColorSchemeEveryNLevels must be positive"},
         BrokenData{"TrackSchemeIdOutOfRange", [](Scene&, GameManager& g) { g.trackColorSchemes.resize(0); },
-                   "trackColorSchemeId 0"}),
+                   "trackColorSchemeId 0"},
+        // Level b turns the scene's water on; every level stands in the loop's environments.
+        BrokenData{"SceneWaterAboveATrack", [](Scene&, GameManager& g) { g.water->SetPosition(Vec3{0.0f, 0.5f, 0.0f}); },
+                   "level_b.json): its track surface reaches down to y = 0.0"},
+        BrokenData{"EnvironmentWaterAboveATrack",
+                   [](Scene& s, GameManager&) {
+                     SceneObject* sea = s.CreateObject("sea", s.Find("Environments")->Child(2));
+                     sea->SetTag("Water");
+                     sea->SetPosition(Vec3{0.0f, 0.25f, 0.0f});
+                   },
+                   "the water /Environments/harbour/sea lies at y = 0.25"}),
     [](const ::testing::TestParamInfo<BrokenData>& info) { return std::string(info.param.name); });
 
 }  // namespace
