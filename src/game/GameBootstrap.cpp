@@ -12,6 +12,7 @@
 #include "platform/scene/Template.h"
 #include "player/PlayerComponents.h"
 #include "player/StackItemMeshController.h"
+#include "track/MovableItemController.h"
 #include "track/TrackComponents.h"
 
 #include <algorithm>
@@ -85,6 +86,10 @@ bool CheckLevels(const GameManager& manager, const std::vector<LevelEntry>& leve
       error = entry.where + ": trackColorSchemeId " + std::to_string(level.trackColorSchemeId) +
               " names none of the " + std::to_string(manager.trackColorSchemes.size()) +
               " entries of GameManager.trackColorSchemes";
+      return false;
+    }
+    if (const std::string fault = MovableItemController::FindConfigurationFault(level.Owner()); !fault.empty()) {
+      error = entry.where + ": " + fault;
       return false;
     }
   }

@@ -4,6 +4,8 @@
 #include "track/CoinGridGenerator.h"
 #include "track/EndPlatformController.h"
 #include "track/TrackCoinGeneratorController.h"
+#include "track/MovableItemController.h"
+#include "track/MovableItemSelector.h"
 
 namespace rs {
 
@@ -12,6 +14,8 @@ void RegisterTrackComponents() {
   TypeRegistry::Register<TrackCoinGeneratorController>();
   TypeRegistry::Register<CoinController>();
   TypeRegistry::Register<CoinGridGenerator>();
+  TypeRegistry::Register<MovableItemController>();
+  TypeRegistry::Register<MovableItemSelector>();
 }
 
 }  // namespace rs

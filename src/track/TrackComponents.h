@@ -2,7 +2,7 @@
 
 namespace rs {
 
-/// Makes the track components (the end platform, the coin generators and the coin) loadable by name.
+/// Makes the track components (the end platform, the coins, the movable pieces) loadable by name.
 void RegisterTrackComponents();
 
 }  // namespace rs
