@@ -10,6 +10,18 @@ if(ROLLSTACK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(ROLLSTACK_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ROLLSTACK_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  # No precompiled headers: clang refuses one shared between targets built with -pthread and not.
+  set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
+  # Every library carries the fuzzer's coverage hooks; only the fuzz targets link its main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # SDL's flags define _REENTRANT for the targets that use it; defined everywhere (a no-op in glibc),
 # it keeps one precompiled header valid for every target.
 add_compile_definitions(_REENTRANT)
