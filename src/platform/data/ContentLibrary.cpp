@@ -460,12 +460,13 @@ std::unique_ptr<Template> ContentLibrary::ParseTemplate(const std::string& displ
                                                         std::string& error) {
   Json doc;
   std::string why;
+  // Named as the loader below names it, so that every message of one text starts alike.
   if (!ParseJson(text, doc, why)) {
-    error = displayName + ": " + why;
+    error = DisplayPath(displayName) + ": " + why;
     return nullptr;
   }
   if (!doc.is_object() || !doc.contains("object")) {
-    error = displayName + ": /: a template file needs an \"object\" tree";
+    error = DisplayPath(displayName) + ": /: a template file needs an \"object\" tree";
     return nullptr;
   }
   FileLoader loader(*this, displayName, doc);

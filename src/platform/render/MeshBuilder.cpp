@@ -2,6 +2,7 @@
 
 #include "platform/render/AssetSpec.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
