@@ -90,7 +90,9 @@ Outcome Run(sqlite3* db, const std::string& path, const char* sql, std::string& 
 }
 
 Outcome CheckIntegrity(sqlite3* db, const std::string& path, std::string& message) {
-  Statement check(db, "PRAGMA quick_check");
+  // The full check: the quick one does not compare the key index with the table, and a store
+  // whose index misses a row opens, reads and then fails every write.
+  Statement check(db, "PRAGMA integrity_check");
   std::string verdict;
   while (check.Step()) {
     if (verdict.empty()) verdict = check.Text(0);

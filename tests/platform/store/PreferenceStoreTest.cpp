@@ -232,6 +232,22 @@ INSTANTIATE_TEST_SUITE_P(
                       RawSql(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, val INTEGER);"
                                    "INSERT INTO prefs VALUES('EarnedCoins', 5);");
                     }},
+        // Sound pages, but the key index names a row the table lacks: reads work, writes fail.
+        CorruptCase{"KeyIndexMissingARow",
+                    [](const std::string& path) {
+                      {
+                        std::string error;
+                        auto store = PreferenceStore::Open(path, error);
+                        ASSERT_TRUE(store) << error;
+                        store->SetInt("CurrentLevelIndex", 3);
+                        store->SetInt("EarnedCoins", 90);
+                      }
+                      std::string bytes = ReadFile(path);
+                      const size_t inIndex = bytes.rfind("EarnedCoins");  // the index page follows the table's
+                      ASSERT_NE(inIndex, bytes.find("EarnedCoins"));
+                      bytes[inIndex + 10] = 't';
+                      WriteFile(path, bytes);
+                    }},
         CorruptCase{"OtherProgramsDatabase",
                     [](const std::string& path) { RawSql(path, "CREATE TABLE scores(x);"); }}),
     [](const testing::TestParamInfo<CorruptCase>& info) { return info.param.name; });
