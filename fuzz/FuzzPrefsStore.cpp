@@ -19,11 +19,19 @@ namespace fs = std::filesystem;
 const fs::path& Folder() {
   static const fs::path folder = [] {
     rs::log::Init("off");
-    fs::path made = fs::temp_directory_path() / ("rs-fuzz-prefs-" + std::to_string(getpid()));
+    // A memory-backed folder where there is one: the store syncs every write, and a disk would
+    // make that a few inputs a second.
+    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    fs::path made = base / ("rs-fuzz-prefs-" + std::to_string(getpid()));
     fs::create_directories(made);
     return made;
   }();
   return folder;
+}
+
+[[noreturn]] void Fail(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "preference store: %s %s\n", what, detail.c_str());
+  std::abort();
 }
 
 }  // namespace
@@ -39,15 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   auto store = rs::PreferenceStore::Open(path, error);
   if (!store) {
-    if (error.empty()) std::abort();
+    if (error.empty()) Fail("refused the file without a message", "");
     return 0;
   }
   int sum = 0;
   for (const auto& [key, value] : store->List()) sum ^= store->GetInt(key, value);
   const rs::PrefWrite pair[] = {{"CurrentLevelIndex", 0}, {"CurrentLevelLoopIndex", sum}};
-  if (!store->SetInt("EarnedCoins", 7) || !store->SetInts(pair)) std::abort();
+  if (!store->SetInt("EarnedCoins", 7)) Fail("refused a write to a file it opened", path);
+  if (!store->SetInts(pair)) Fail("refused a batch on a file it opened", path);
   store.reset();
   auto again = rs::PreferenceStore::Open(path, error);
-  if (!again || again->GetInt("EarnedCoins") != 7 || again->GetInt("CurrentLevelLoopIndex") != sum) std::abort();
+  if (!again) Fail("could not reopen its own file:", error);
+  if (again->GetInt("EarnedCoins") != 7 || again->GetInt("CurrentLevelLoopIndex") != sum) {
+    Fail("lost a write across a reopen", "");
+  }
   return 0;
 }
