@@ -87,6 +87,7 @@ bool GameRuntime::Start(App& app, Engine& engine, std::string& error) {
   if (options_.publisherDelay) sdk.publisher.startDelaySeconds = *options_.publisherDelay;
   if (!options_.publisherFail.empty()) sdk.publisher.failName = options_.publisherFail;
   if (!ParseAdsMode(options_.adsMode, sdk.adsMode, error)) return false;
+  if (!options_.videos.empty() && !ParseAdViewer(options_.videos, sdk.adViewer, error)) return false;
   if (!inMemory) sdk.analyticsDbPath = EventsPathBeside(store_->Path());
   sdks_ = InstallDesktopSdks(sdk, engine);
 

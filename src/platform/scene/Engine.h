@@ -41,6 +41,9 @@ struct EngineDef {
   /// Headless runs use the simulated clock: real time advances by the unscaled delta.
   bool simulatedClock = true;
   bool headless = true;
+  /// A development run (`--editor`) rather than a device run: components that talk to outside
+  /// services (the ad broker) simulate them from their test switches instead.
+  bool editorRun = false;
 };
 
 /// Owns the scene and the time bases and runs frames in the fixed order of docs/architecture.md.
@@ -58,6 +61,10 @@ class Engine {
   TimeState& GetTime() { return time_; }
   const EngineDef& Def() const { return def_; }
   bool Headless() const { return def_.headless; }
+  /// True in a development run (see EngineDef::editorRun).
+  bool EditorRun() const { return def_.editorRun; }
+  /// Switches the development run on or off (the shell sets it before the scene is built).
+  void SetEditorRun(bool editorRun) { def_.editorRun = editorRun; }
 
   void AddSystem(EngineSystem* system);
   void RemoveSystem(EngineSystem* system);

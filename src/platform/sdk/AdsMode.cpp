@@ -15,6 +15,12 @@ constexpr std::array<std::pair<AdsMode, std::string_view>, 7> kModeNames = {{
     {AdsMode::RewardedTwice, "rewarded-twice"},
     {AdsMode::Flapping, "flapping"},
 }};
+
+constexpr std::array<std::pair<AdViewer, std::string_view>, 3> kViewerNames = {{
+    {AdViewer::Player, "player"},
+    {AdViewer::Accept, "accept"},
+    {AdViewer::Decline, "decline"},
+}};
 }  // namespace
 
 std::string_view AdsModeName(AdsMode mode) {
@@ -38,6 +44,26 @@ bool ParseAdsMode(std::string_view name, AdsMode& mode, std::string& error) {
     error += ' ';
     error.append(entry.second);
   }
+  return false;
+}
+
+std::string_view AdViewerName(AdViewer viewer) {
+  for (const auto& [v, name] : kViewerNames) {
+    if (v == viewer) return name;
+  }
+  return "unknown";
+}
+
+bool ParseAdViewer(std::string_view name, AdViewer& viewer, std::string& error) {
+  for (const auto& [v, n] : kViewerNames) {
+    if (n == name) {
+      viewer = v;
+      return true;
+    }
+  }
+  error = "unknown video answer '";
+  error.append(name);
+  error += "'; use accept or decline";
   return false;
 }
 

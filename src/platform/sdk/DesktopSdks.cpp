@@ -34,6 +34,7 @@ DesktopPublisherDef PublisherDef(const SdkOptions& o) {
 DesktopSdks::DesktopSdks(const SdkOptions& options, Engine& engine) : InstalledSdks(engine) {
   publisher_ = std::make_unique<DesktopPublisher>(Queue(), PublisherDef(options));
   ads_ = std::make_unique<DesktopAdMediation>(Queue(), options.adsMode, options.adTiming);
+  ads_->SetViewer(options.adViewer);
   analytics_ = std::make_unique<DesktopAnalytics>(OpenEvents(options.analyticsDbPath, analyticsError_));
   haptics_ = std::make_unique<DesktopHaptics>(options.hapticsSupported, !options.headless);
   rating_ = std::make_unique<DesktopRatingPrompt>(Queue(), options.ratingAutoCloseSeconds);

@@ -14,6 +14,8 @@ struct SdkOptions {
   DesktopPublisherDef publisher;
   /// The ad network's fault mode [--ads MODE]; see AdsMode.h for the names.
   AdsMode adsMode = AdsMode::Normal;
+  /// Who answers the simulated videos [--videos accept|decline]; Player leaves it to the overlay.
+  AdViewer adViewer = AdViewer::Player;
   /// The ad network's timings (load, video length, late reward, flapping).
   AdTimingDef adTiming;
   /// The haptics support query's answer.

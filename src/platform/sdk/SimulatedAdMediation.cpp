@@ -83,12 +83,16 @@ void SimulatedAdMediation::CloseVideo() {
 void SimulatedAdMediation::Tick(double now) {
   const double elapsed = lastTick_ >= 0.0 ? now - lastTick_ : 0.0;
   lastTick_ = now;
-  if (video_.phase == Phase::Playing && video_.opened && !paused_) {
+  if (video_.phase == Phase::Playing && video_.opened && viewer_ == AdViewer::Decline) {
+    // The viewer closes the video in the first frame it shows: no reward.
+    Close();
+  } else if (video_.phase == Phase::Playing && video_.opened && !paused_) {
     video_.secondsLeft = std::max(0.0, video_.secondsLeft - elapsed);
     OnVideoTick(video_.secondsLeft);
     if (video_.secondsLeft <= 0.0) FinishVideo();
-  } else if (video_.phase == Phase::EndCard && !WaitsForClose()) {
-    // The overlay went away while its close button waited: nobody is left to press it.
+  } else if (video_.phase == Phase::EndCard && (!WaitsForClose() || viewer_ == AdViewer::Accept)) {
+    // The overlay went away while its close button waited (nobody is left to press it), or the
+    // viewer who accepted closes the end card.
     Close();
   }
   if (mode_ == AdsMode::Flapping && now >= nextFlap_) {
@@ -138,7 +142,7 @@ void SimulatedAdMediation::FinishVideo() {
     DeliverEnded();
     if (rewardAtEnd) DeliverRewarded(placement);
   });
-  if (!WaitsForClose()) Close();
+  if (!WaitsForClose() || viewer_ == AdViewer::Accept) Close();
 }
 
 void SimulatedAdMediation::Close() {

@@ -41,6 +41,9 @@ class SimulatedAdMediation : public AdMediationSdk {
   void SetMode(AdsMode mode);
   /// The current fault mode.
   AdsMode Mode() const { return mode_; }
+  /// Who answers the videos from now on (see AdViewer); a video already showing follows it too.
+  void SetViewer(AdViewer viewer) { viewer_ = viewer; }
+  AdViewer Viewer() const { return viewer_; }
   /// Switches to the next mode (a keyboard shortcut of the desktop build); returns it.
   AdsMode CycleMode();
 
@@ -94,6 +97,7 @@ class SimulatedAdMediation : public AdMediationSdk {
 
   NotificationQueue& queue_;
   AdsMode mode_;
+  AdViewer viewer_ = AdViewer::Player;
   AdTimingDef timing_;
   Video video_;
   bool available_ = false;

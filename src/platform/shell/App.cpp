@@ -171,6 +171,7 @@ int App::RunHeadless(std::ostream& err) {
   EngineDef def;
   def.headless = true;
   def.simulatedClock = true;
+  def.editorRun = options_.editor;
   Engine engine(def);
   AudioDevice audio(AudioDeviceDef{.silent = true});
   InputSystem input;
@@ -258,6 +259,7 @@ int App::RunWindowed(std::ostream& err) {
   EngineDef def;
   def.headless = false;
   def.simulatedClock = false;
+  def.editorRun = options_.editor;
   Engine engine(def);
   engine.AddSystem(&input);
 #ifdef ROLLSTACK_HAS_RENDER

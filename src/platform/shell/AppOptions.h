@@ -45,6 +45,11 @@ struct AppOptions {
   std::optional<int> level;
   /// Draw collider outlines.
   bool physicsDebug = false;
+  /// A development run: the ad broker simulates its videos from its test switches.
+  bool editor = false;
+  /// Who answers the simulated ad video: "" the player (headless: it plays to its end), "accept"
+  /// (watched to the end, rewarded), "decline" (closed early, no reward).
+  std::string videos;
   std::string version = "0.0.0";
   /// The subcommand ("prefs", "events"; "" for the game or a demo) and the words after it.
   std::string command;

@@ -133,6 +133,9 @@ void AddGameOptions(CLI::App& app, AppOptions& options, RawValues& raw) {
                                            "closed-without-reward, rewarded-twice, flapping")
       ->check(CLI::IsMember({"normal", "no-fill", "show-failed", "rewarded-after-closed", "closed-without-reward",
                              "rewarded-twice", "flapping"}));
+  app.add_option("--videos", options.videos,
+                 "The simulated ad video answers itself: accept (watched to its reward) or decline (closed early)")
+      ->check(CLI::IsMember({"accept", "decline"}));
   app.add_option("--input", options.inputScript, "Replay pointer events from FILE (JSON lines)")
       ->check(PathGiven())
       ->check(CLI::ExistingFile);
@@ -141,6 +144,8 @@ void AddGameOptions(CLI::App& app, AppOptions& options, RawValues& raw) {
   app.add_option("--level", raw.level, "Start on level N (1-based) instead of the stored progress")
       ->check(CLI::Range(1, 1000000));
   app.add_flag("--physics-debug", options.physicsDebug, "Draw collider outlines");
+  app.add_flag("--editor", options.editor,
+               "A development run: the ad broker simulates its videos and level breaks from its test switches");
 }
 
 std::string UsageFooter() {

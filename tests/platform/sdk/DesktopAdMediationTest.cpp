@@ -114,6 +114,50 @@ TEST_F(DesktopAdMediationTest, OverlayRemovedAtTheEndCardClosesTheVideo) {
   EXPECT_FALSE(sdks->Ads().VideoShowing());
 }
 
+// `--videos accept|decline` answers for the player: over the overlay too, and whatever the mode.
+TEST_F(DesktopAdMediationTest, AViewerWhoAcceptsWatchesToTheEndAndOneWhoDeclinesClosesAtOnce) {
+  struct Case {
+    AdViewer viewer;
+    AdsMode mode;
+    Names sequence;
+  };
+  const Case cases[] = {
+      {AdViewer::Accept, AdsMode::Normal, {"Opened", "Available:0", "Started", "Ended", "Rewarded:Skip", "Closed"}},
+      {AdViewer::Accept, AdsMode::RewardedAfterClosed, {"Opened", "Available:0", "Started", "Ended", "Closed", "Rewarded:Skip"}},
+      {AdViewer::Accept, AdsMode::ClosedWithoutReward, {"Opened", "Available:0", "Started", "Ended", "Closed"}},
+      {AdViewer::Decline, AdsMode::Normal, {"Opened", "Available:0", "Started", "Closed"}},
+      {AdViewer::Decline, AdsMode::RewardedTwice, {"Opened", "Available:0", "Started", "Closed"}},
+      {AdViewer::Decline, AdsMode::RewardedAfterClosed, {"Opened", "Available:0", "Started", "Closed"}},
+  };
+  RecordingOverlay overlay;
+  sdks->Ads().SetPresenter(&overlay);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(AdViewerName(c.viewer)) + " / " + std::string(AdsModeName(c.mode)));
+    sdks->Ads().SetMode(c.mode);
+    sdks->Ads().SetViewer(c.viewer);
+    LoadAndShow("Skip");
+    const double shownAt = Time::RealtimeSinceStartup();
+    test::RunSeconds(engine, c.viewer == AdViewer::Decline ? 0.2 : options.adTiming.videoSeconds + 1.0);
+    Names names = recorder->Names();
+    std::erase(names, "Available:1");
+    EXPECT_EQ(names, c.sequence);
+    EXPECT_FALSE(sdks->Ads().VideoShowing()) << "nobody had to press the close button";
+    if (c.viewer == AdViewer::Decline) EXPECT_LT(recorder->TimeOf("Closed") - shownAt, 0.1);
+    test::RunSeconds(engine, options.adTiming.loadSeconds + 0.1);
+  }
+}
+
+TEST(AdsModeTest, VideoAnswersParseAndUnknownOnesAreRefused) {
+  AdViewer viewer = AdViewer::Player;
+  std::string error;
+  ASSERT_TRUE(ParseAdViewer("accept", viewer, error));
+  EXPECT_EQ(viewer, AdViewer::Accept);
+  ASSERT_TRUE(ParseAdViewer("decline", viewer, error));
+  EXPECT_EQ(viewer, AdViewer::Decline);
+  EXPECT_FALSE(ParseAdViewer("yes", viewer, error));
+  EXPECT_NE(error.find("accept or decline"), std::string::npos) << error;
+}
+
 TEST_F(DesktopAdMediationTest, CyclingModesWalksEveryModeAndWraps) {
   std::vector<AdsMode> seen;
   for (int i = 0; i < 7; ++i) seen.push_back(sdks->CycleAdsMode());

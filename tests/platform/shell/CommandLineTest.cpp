@@ -101,6 +101,23 @@ TEST(CommandLineTest, ContentFolderComesFromDataThenEnvironmentThenBuild) {
   if (old != nullptr) setenv("ROLLSTACK_CONTENT", saved.c_str(), 1); else unsetenv("ROLLSTACK_CONTENT");
 }
 
+TEST(CommandLineTest, VideoAnswersAndTheDevelopmentRunAreOptions) {
+  const Parsed none = Parse({});
+  EXPECT_EQ(none.options.videos, "") << "without --videos the player answers";
+  EXPECT_FALSE(none.options.editor);
+  for (const char* answer : {"accept", "decline"}) {
+    const Parsed p = Parse({"--videos", answer, "--editor"});
+    ASSERT_FALSE(p.exit.has_value()) << p.err;
+    EXPECT_EQ(p.options.videos, answer);
+    EXPECT_TRUE(p.options.editor);
+  }
+  for (const char* bad : {"yes", "player", ""}) {
+    const Parsed p = Parse({"--videos", bad});
+    ASSERT_TRUE(p.exit.has_value()) << bad;
+    EXPECT_EQ(*p.exit, kExitUsage);
+  }
+}
+
 TEST(CommandLineTest, HelpAndVersionExitWithZero) {
   const Parsed help = Parse({"--help"});
   ASSERT_TRUE(help.exit.has_value());
