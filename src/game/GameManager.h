@@ -329,18 +329,28 @@ class GameManager : public Component {
   void ShowNextLevelUI();
   void SdkLevelWonComplete();
   void SdkLevelLostComplete();
-  /// The one answer of a rewarded video.
-  void RewardVideoFinalResponseEvent(bool rewardGiven);
   /// Result-screen buttons (bound by name in the scene, "GameManager.<name>").
   void OnNextLevelButtonHit();
   void OnTryAgainButtonHit();
   void OnReplayLevelButtonHit();
-  void OnSkipLevelButtonHit();
-  void OnGetMoreCoinsButtonHit();
-  void OnPlayBonusLevelButtonPressed();
   void OnSkipBonusLevelButtonPressed();
   /// The end of a level break: every tween killed, the time scale restored, the next level loaded.
   void CompleteLevelBreak();
+
+  // ---- rewarded videos (GameManagerRewardedVideos.cpp) ----
+  /// The buttons that offer something for a video: each records the kind of video, freezes the
+  /// game and asks the ad broker to show it, or takes its way out when no video is available.
+  void OnSkipLevelButtonHit();
+  void OnGetMoreCoinsButtonHit();
+  void OnPlayBonusLevelButtonPressed();
+  void OnAddCoinsRV();
+  void OnGiftBoostButtonHit();
+  void OnGiftGetTheGiftButtonHit();
+  /// The one answer of a rewarded video: restores the time scale and applies the outcome.
+  void RewardVideoFinalResponseEvent(bool rewardGiven);
+  /// Handlers the interface may bind; they have no effect.
+  void RewardVideoLoaded(bool isLoaded);
+  void OnWatchRVForCoinsSelected();
 
   // ---- score and coins (GameManagerScore.cpp) ----
   void OnCoinHit(int value);
@@ -382,6 +392,8 @@ class GameManager : public Component {
   const std::vector<Ref<SceneObject>>& BallParticles() const { return ballParticles; }
   const std::vector<Ref<TextLabel>>& BonusPointsTexts() const { return bonusPointsTexts; }
   AdBrokerController* AdBroker() const;
+  const std::string& RewardedVideoType() const { return rewardedVideoType; }
+  float NextLevelBreakTime() const { return nextLevelBreakTime; }
   int LastGradientChangeLevel() const { return lastGradientChangeLevel; }
   int LastTrackColorSchemeChangedLevel() const { return lastTrackColorSchemeChangedLevel; }
   /// Reads the two cycles' last-change levels from the store again: for a tool that rewrote them
@@ -425,9 +437,22 @@ class GameManager : public Component {
   void ShowBonusLevelOffer();
   void EnableBonusLevelSkipButton();
   void AdvanceToNextLevel();
-  void LeaveWithoutVideo(const char* placement);
   void RegisterResultActions();
   void UnregisterResultActions();
+  // rewarded videos (GameManagerRewardedVideos.cpp)
+  /// True unless the image's alpha is exactly 0.6 (a dimmed action button); no image is bright.
+  bool GetButtonState(const Image* image) const;
+  /// Records `type`, freezes the game and asks the ad broker for the video of `placement`.
+  void RequestRewardedVideo(const char* type, const char* placement);
+  void StopActiveConfetti();
+  void SkipLevelOutcome(bool rewardGiven);
+  void BonusLevelOutcome(bool rewardGiven);
+  void ExtraCoinsOutcome(bool rewardGiven);
+  void ShopCoinsOutcome(bool rewardGiven);
+  void GiftBoostOutcome(bool rewardGiven);
+  void GiftReceivedOutcome(bool rewardGiven);
+  void RegisterRewardedVideoActions();
+  void UnregisterRewardedVideoActions();
 };
 
 }  // namespace rs

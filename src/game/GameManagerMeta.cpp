@@ -32,7 +32,8 @@ void GameManager::SetGiftWorfkflowState(int newState) {
   if (newState != 0) {
     log::warn("GameManager: gift workflow state {} is not available yet; the gift panel stays closed", newState);
   }
-  giftWorkflowState = 0;
+  // The state is kept so that the rewarded-video answers that move the workflow can be followed.
+  giftWorkflowState = newState;
   gameui::SetShown(giftPanel, false);
   gameui::SetShown(giftRewardBackground, false);
   if (giftRewardSkinImage) giftRewardSkinImage->SetSprite(nullptr);

@@ -8,7 +8,6 @@
 
 #include "ads/AdBrokerController.h"
 #include "level/LevelController.h"
-#include "platform/core/Log.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/Time.h"
 #include "platform/sdk/Sdks.h"
@@ -183,36 +182,6 @@ void GameManager::OnReplayLevelButtonHit() {
   LoadLevel();
 }
 
-void GameManager::OnSkipLevelButtonHit() {
-  PlayAudioEvent(AudioEvent::CoinHit);
-  gameui::SetShown(SkipLevelButton, false);
-  gameui::SetShown(TryAgainButton, false);
-  LeaveWithoutVideo("skip");
-}
-
-void GameManager::OnGetMoreCoinsButtonHit() {
-  PlayAudioEvent(AudioEvent::CoinHit);
-  gameui::SetShown(GetMoreCoinsButton, false);
-  gameui::SetShown(NextLevelButton, false);
-  LeaveWithoutVideo("extra_coins_level_win");
-}
-
-void GameManager::OnPlayBonusLevelButtonPressed() {
-  PlayAudioEvent(AudioEvent::CoinHit);
-  gameui::SetShown(bonusLevelOfferPanel, false);
-  LeaveWithoutVideo("Bonus_Level");
-}
-
-void GameManager::LeaveWithoutVideo(const char* placement) {
-  // The ad broker cannot play rewarded videos yet, so each request takes the way out the game
-  // gives for a video that is not available: the next load, with no reward.
-  if (IsRewardedVideoAvailable()) {
-    log::warn("GameManager: rewarded video '{}' cannot be shown yet; the level loads without it", placement);
-  }
-  SetActivePlayerSkin();
-  LoadLevel();
-}
-
 // ---- bonus level offer -----------------------------------------------------------------------
 
 void GameManager::CheckForBonusLevel() {
@@ -264,7 +233,11 @@ void GameManager::AdvanceToNextLevel() {
   }
   nextLevelBreakTime = now + levelBreakInterval;
   if (EndPlatformController* platform = activeEndPlatform.Get()) platform->StopConfetti();
-  // The ad broker's level break ends at once: it hands straight back to CompleteLevelBreak.
+  // The ad broker ends the break by calling CompleteLevelBreak.
+  if (AdBrokerController* broker = adBroker.Get()) {
+    broker->showLevelBreak();
+    return;
+  }
   CompleteLevelBreak();
 }
 
@@ -274,13 +247,6 @@ void GameManager::CompleteLevelBreak() {
   nextLevelBreakTime = static_cast<float>(Time::RealtimeSinceStartup()) + levelBreakInterval;
   SetActivePlayerSkin();
   LoadLevel();
-}
-
-void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
-  if (!UIOpen) Time::SetTimeScale(defaultTimeScale);
-  if (rewardGiven) nextLevelBreakTime = static_cast<float>(Time::RealtimeSinceStartup()) + levelBreakInterval;
-  WriteToDebugText(std::string("RewardVideoFinalResponseEvent called... rewardGiven: ") +
-                   (rewardGiven ? "True" : "False") + ", rewardedVideoType: " + rewardedVideoType);
 }
 
 // ---- interface bindings ----------------------------------------------------------------------

@@ -143,11 +143,13 @@ void GameManager::InstantiateShadowBall() {
 void GameManager::RegisterUiActions() {
   UiActions::Register("GameManager.HideSpinnerPanel", [this] { HideSpinnerPanel(); });
   RegisterResultActions();
+  RegisterRewardedVideoActions();
 }
 
 void GameManager::UnregisterUiActions() {
   UiActions::Unregister("GameManager.HideSpinnerPanel");
   UnregisterResultActions();
+  UnregisterRewardedVideoActions();
 }
 
 }  // namespace rs

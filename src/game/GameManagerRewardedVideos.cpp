@@ -1,0 +1,234 @@
+// Rewarded videos: the six buttons that offer something for a video, and the one answer per video
+// that applies its outcome (a level skip, coins, a bonus level or a step of the gift workflow)
+// with its preference writes and design events.
+
+#include "game/GameManager.h"
+#include "game/GameUi.h"
+#include "game/PreferenceKeys.h"
+
+#include "ads/AdBrokerController.h"
+#include "ads/RewardedVideoKinds.h"
+#include "level/LevelController.h"
+#include "platform/scene/Time.h"
+#include "platform/sdk/Sdks.h"
+#include "platform/store/Prefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiActions.h"
+#include "track/EndPlatformController.h"
+
+#include <string>
+
+namespace rs {
+
+namespace rv = rewardedvideo;
+
+namespace {
+
+// A dimmed action button is drawn at exactly this alpha.
+constexpr float kDimmedButtonAlpha = 0.6f;
+
+constexpr const char* kVideoActions[] = {"GameManager.OnAddCoinsRV", "GameManager.OnGiftBoostButtonHit",
+                                         "GameManager.OnGiftGetTheGiftButtonHit"};
+
+void DesignEvent(const char* name, int value) { Sdks::Analytics().DesignEvent(name, static_cast<float>(value)); }
+
+}  // namespace
+
+// ---- requests --------------------------------------------------------------------------------
+
+void GameManager::OnSkipLevelButtonHit() {
+  PlayAudioEvent(AudioEvent::CoinHit);
+  gameui::SetShown(SkipLevelButton, false);
+  gameui::SetShown(TryAgainButton, false);
+  if (IsRewardedVideoAvailable()) {
+    RequestRewardedVideo(rv::kSkip.type, rv::kSkip.placement);
+    return;
+  }
+  // No video: the same level again.
+  SetActivePlayerSkin();
+  LoadLevel();
+}
+
+void GameManager::OnGetMoreCoinsButtonHit() {
+  PlayAudioEvent(AudioEvent::CoinHit);
+  gameui::SetShown(GetMoreCoinsButton, false);
+  gameui::SetShown(NextLevelButton, false);
+  if (IsRewardedVideoAvailable()) {
+    StopActiveConfetti();
+    RequestRewardedVideo(rv::kExtraCoinsLevelWin.type, rv::kExtraCoinsLevelWin.placement);
+    return;
+  }
+  SetActivePlayerSkin();
+  LoadLevel();
+}
+
+void GameManager::OnPlayBonusLevelButtonPressed() {
+  PlayAudioEvent(AudioEvent::CoinHit);
+  gameui::SetShown(bonusLevelOfferPanel, false);
+  if (IsRewardedVideoAvailable()) {
+    StopActiveConfetti();
+    RequestRewardedVideo(rv::kBonusLevel.type, rv::kBonusLevel.placement);
+    return;
+  }
+  SetActivePlayerSkin();
+  LoadLevel();
+}
+
+void GameManager::OnAddCoinsRV() {
+  // The watch-video button's pulse (ButtonPulseController::StopPulse) stops here once the skins
+  // panel carries its widgets.
+  // A dimmed button is not asked about: only a bright one queries the ad network.
+  const Image* first = skinsUiWatchRVButtonImages.empty() ? nullptr : skinsUiWatchRVButtonImages.front().Get();
+  if (!GetButtonState(first) || !IsRewardedVideoAvailable()) return;
+  RequestRewardedVideo(rv::kCoinsShop.type, rv::kCoinsShop.placement);
+}
+
+void GameManager::OnGiftBoostButtonHit() {
+  PlayAudioEvent(AudioEvent::CoinHit);
+  if (IsRewardedVideoAvailable()) {
+    StopActiveConfetti();
+    RequestRewardedVideo(rv::kGiftBoosted.type, rv::kGiftBoosted.placement);
+    return;
+  }
+  SetGiftWorfkflowState(0);
+  CheckForBonusLevel();
+}
+
+void GameManager::OnGiftGetTheGiftButtonHit() {
+  PlayAudioEvent(AudioEvent::CoinHit);
+  if (IsRewardedVideoAvailable()) {
+    StopActiveConfetti();
+    RequestRewardedVideo(rv::kGiftReceived.type, rv::kGiftReceived.placement);
+    return;
+  }
+  SetGiftWorfkflowState(0);
+  CheckForBonusLevel();
+}
+
+void GameManager::RequestRewardedVideo(const char* type, const char* placement) {
+  rewardedVideoType = type;
+  Time::SetTimeScale(0.0f);
+  if (AdBrokerController* broker = adBroker.Get()) {
+    broker->showRewardedVideo(placement);
+    return;
+  }
+  // Unreachable in practice (without a broker no video is ever available), but a frozen game
+  // with nobody left to answer would be worse than a video declined.
+  RewardVideoFinalResponseEvent(false);
+}
+
+void GameManager::StopActiveConfetti() {
+  if (EndPlatformController* platform = activeEndPlatform.Get()) platform->StopConfetti();
+}
+
+bool GameManager::GetButtonState(const Image* image) const {
+  return image == nullptr || image->Color().a != kDimmedButtonAlpha;
+}
+
+// ---- the answer ------------------------------------------------------------------------------
+
+void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
+  // Behind an open panel the game stays frozen until the panel closes.
+  if (!UIOpen) Time::SetTimeScale(defaultTimeScale);
+  if (rewardGiven) nextLevelBreakTime = static_cast<float>(Time::RealtimeSinceStartup()) + levelBreakInterval;
+  WriteToDebugText(std::string("RewardVideoFinalResponseEvent called... rewardGiven: ") +
+                   (rewardGiven ? "True" : "False") + ", rewardedVideoType: " + rewardedVideoType);
+  // Exact, case-sensitive comparison in this order; any other value ends here.
+  const std::string& type = rewardedVideoType;
+  if (type == rv::kSkip.type) {
+    SkipLevelOutcome(rewardGiven);
+  } else if (type == rv::kBonusLevel.type) {
+    BonusLevelOutcome(rewardGiven);
+  } else if (type == rv::kExtraCoinsLevelWin.type) {
+    ExtraCoinsOutcome(rewardGiven);
+  } else if (type == rv::kCoinsShop.type) {
+    ShopCoinsOutcome(rewardGiven);
+  } else if (type == rv::kGiftBoosted.type) {
+    GiftBoostOutcome(rewardGiven);
+  } else if (type == rv::kGiftReceived.type) {
+    GiftReceivedOutcome(rewardGiven);
+  }
+}
+
+void GameManager::SkipLevelOutcome(bool rewardGiven) {
+  WriteToDebugText(rewardGiven ? "Skip - rewarded" : "Skip - not rewarded");
+  // A bonus level is never skipped past: the next load plays the normal level that was due.
+  if (rewardGiven && !(currentLevel && currentLevel->isBonusLevel)) {
+    Prefs::SetInt(prefkeys::kCurrentLevelIndex, currentLevelIndex + 1);
+    DesignEvent("SkipLevel", currentLevelIndex);
+  }
+  SetActivePlayerSkin();
+  LoadLevel();
+}
+
+void GameManager::BonusLevelOutcome(bool rewardGiven) {
+  WriteToDebugText(rewardGiven ? "Bonus level - rewarded" : "Bonus level - not rewarded");
+  if (rewardGiven) {
+    Prefs::SetInt(prefkeys::kPlayBonusLevel, 1);
+    DesignEvent("Bonus_Level", currentLevelIndex);
+  }
+  SetActivePlayerSkin();
+  LoadLevel();
+}
+
+void GameManager::ExtraCoinsOutcome(bool rewardGiven) {
+  WriteToDebugText(rewardGiven ? "extra coins - rewarded" : "extra coins - not rewarded");
+  if (rewardGiven) {
+    // The wallet holds the level's coins once already; the video adds the rest of the multiple.
+    if (currentLevel && currentLevel->isBonusLevel) {
+      const int won = levelCoinCount * (bonusLevelExtraCoinsRVMultiplier - 1);
+      AddCoinWinnings(won);
+      DesignEvent("ExtraCoinsLevelWin-BonusLevel", won);
+    } else {
+      AddCoinWinnings(levelCoinCount);
+      DesignEvent("ExtraCoinsLevelWin", levelCoinCount);
+    }
+  }
+  SetGiftWorfkflowState(1);
+}
+
+void GameManager::ShopCoinsOutcome(bool rewardGiven) {
+  WriteToDebugText(rewardGiven ? "coins shop - rewarded" : "coins shop - not rewarded");
+  if (!rewardGiven) return;
+  AddCoinWinnings(WatchRVRewardAmount);
+  RefreshSkinsUI(true);
+  DesignEvent("RvForCoinsInShop", WatchRVRewardAmount);
+}
+
+void GameManager::GiftBoostOutcome(bool rewardGiven) {
+  WriteToDebugText(rewardGiven ? "gift - rewarded" : "gift - not rewarded");
+  if (!rewardGiven) {
+    SetGiftWorfkflowState(2);
+    return;
+  }
+  SetGiftWorfkflowState(3);
+  Sdks::Analytics().DesignEvent("RvForGiftProgressionBoost");
+}
+
+void GameManager::GiftReceivedOutcome(bool rewardGiven) {
+  WriteToDebugText(rewardGiven ? "gift received - rewarded" : "gift received - not rewarded");
+  if (!rewardGiven) {
+    SetGiftWorfkflowState(7);
+    return;
+  }
+  SetGiftWorfkflowState(6);
+  Sdks::Analytics().DesignEvent("RvForGift");
+}
+
+void GameManager::RewardVideoLoaded(bool isLoaded) { (void)isLoaded; }
+
+void GameManager::OnWatchRVForCoinsSelected() {}
+
+// ---- interface bindings ----------------------------------------------------------------------
+
+void GameManager::RegisterRewardedVideoActions() {
+  UiActions::Register(kVideoActions[0], [this] { OnAddCoinsRV(); });
+  UiActions::Register(kVideoActions[1], [this] { OnGiftBoostButtonHit(); });
+  UiActions::Register(kVideoActions[2], [this] { OnGiftGetTheGiftButtonHit(); });
+}
+
+void GameManager::UnregisterRewardedVideoActions() {
+  for (const char* name : kVideoActions) UiActions::Unregister(name);
+}
+
+}  // namespace rs
