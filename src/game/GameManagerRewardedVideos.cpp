@@ -9,6 +9,7 @@
 #include "ads/AdBrokerController.h"
 #include "ads/RewardedVideoKinds.h"
 #include "level/LevelController.h"
+#include "platform/core/Math.h"
 #include "platform/scene/Time.h"
 #include "platform/sdk/Sdks.h"
 #include "platform/store/Prefs.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/UiActions.h"
 #include "track/EndPlatformController.h"
 
+#include <algorithm>
 #include <string>
 
 namespace rs {
@@ -176,7 +178,8 @@ void GameManager::ExtraCoinsOutcome(bool rewardGiven) {
   if (rewardGiven) {
     // The wallet holds the level's coins once already; the video adds the rest of the multiple.
     if (currentLevel && currentLevel->isBonusLevel) {
-      const int won = levelCoinCount * (bonusLevelExtraCoinsRVMultiplier - 1);
+      // A multiplier below 1 in the data must not make the video take coins away.
+      const int won = math::SaturatingMul(levelCoinCount, std::max(bonusLevelExtraCoinsRVMultiplier - 1, 0));
       AddCoinWinnings(won);
       DesignEvent("ExtraCoinsLevelWin-BonusLevel", won);
     } else {
