@@ -10,13 +10,19 @@
 
 namespace rs {
 
+namespace {
+// Far more coins than a surface of a level holds: a spacing typed too small, or a corner put
+// too far, is reported instead of stalling the level load.
+constexpr double kMaxGridCoins = 10000.0;
+}  // namespace
+
 void CoinGridGenerator::Describe(Fields<CoinGridGenerator>& f) {
   using T = CoinGridGenerator;
   f.Add("enableCoinGeneration", &T::enableCoinGeneration)
       .Add("autoInitCoinGeneration", &T::autoInitCoinGeneration)
       .Add("opposingCorner", &T::opposingCorner)
       .Add("coinTemplate", &T::coinTemplate)
-      .Add("spacing", &T::spacing)
+      .Add("spacing", &T::spacing).Range(0.05)
       .Add("surface", &T::surface);
 }
 
@@ -43,6 +49,15 @@ bool CoinGridGenerator::CheckConfiguration(std::string& error) const {
   // A spacing of zero or less would never reach the far corner.
   if (!(spacing > 0.0f) || !std::isfinite(spacing)) {
     error = where + "spacing must be a positive number of world units, is " + std::to_string(spacing);
+    return false;
+  }
+  const Vec3 from = Owner().Position();
+  const Vec3 to = opposingCorner->Position();
+  const double columns = std::floor((static_cast<double>(to.x) - from.x) / spacing) + 1.0;
+  const double rows = std::floor((static_cast<double>(to.z) - from.z) / spacing) + 1.0;
+  if (columns > 0.0 && rows > 0.0 && columns * rows > kMaxGridCoins) {
+    error = where + "spacing: the grid to opposingCorner would hold " + std::to_string(static_cast<long long>(columns * rows)) +
+            " coins, more than " + std::to_string(static_cast<int>(kMaxGridCoins));
     return false;
   }
   return true;

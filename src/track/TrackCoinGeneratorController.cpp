@@ -17,17 +17,19 @@ namespace {
 // Hill rays start this far above the part's starting point, so they come down onto the surface
 // from above wherever it rises.
 constexpr float kHillRayHeight = 300.0f;
+// More positions than any part could show: a typing slip in the level data must not lay millions.
+constexpr int kMaxPositions = 1000;
 }  // namespace
 
 void TrackCoinGeneratorController::Describe(Fields<TrackCoinGeneratorController>& f) {
   using T = TrackCoinGeneratorController;
   f.Add("EnableCoinGeneration", &T::EnableCoinGeneration)
       .Add("autoInitCoinGeneration", &T::autoInitCoinGeneration)
-      .Add("coinCount", &T::coinCount)
+      .Add("coinCount", &T::coinCount).Range(0, kMaxPositions)
       .Add("coinTemplate", &T::coinTemplate)
       .Add("trackPartType", &T::trackPartType)
       .Add("generationPattern", &T::generationPattern)
-      .Add("zigZagFrequency", &T::zigZagFrequency)
+      .Add("zigZagFrequency", &T::zigZagFrequency).Range(1)
       .Add("enableIntermittent", &T::enableIntermittent)
       .Add("intOnCount", &T::intOnCount)
       .Add("intOffCount", &T::intOffCount)

@@ -38,7 +38,7 @@ TEST_F(CoinGridGeneratorTest, AGridCoversTheRectangleColumnByColumnHalfAUnitAbov
   for (size_t i = 0; i < coins.size(); ++i) ExpectVecNear(coins[i]->Position(), kOrigin + expected[i]);
 }
 
-TEST_F(CoinGridGeneratorTest, NothingIsLaidBelowTheSurfaceOrTowardsSmallerCoordinatesOrWithoutASpacing) {
+TEST_F(CoinGridGeneratorTest, NothingIsLaidBelowTheSurfaceOrTowardsSmallerCoordinatesOrWithoutAUsableSpacing) {
   CoinGridGenerator& below = MakeGrid(Vec3{0.0f, -3.0f, 0.0f}, Vec3{2.0f, 0.0f, 2.0f});
   below.Init();
   EXPECT_TRUE(Coins(below.surface->Owner()).empty());
@@ -55,6 +55,14 @@ TEST_F(CoinGridGeneratorTest, NothingIsLaidBelowTheSurfaceOrTowardsSmallerCoordi
   EXPECT_NE(error.find("/grid: CoinGridGenerator.spacing"), std::string::npos) << error;
   stuck.Init();
   EXPECT_TRUE(Coins(stuck.surface->Owner()).empty());
+
+  // Nor is a spacing so fine that the grid would hold a hundred thousand coins laid.
+  CoinGridGenerator& dust = MakeGrid(Vec3{-5.0f, 5.0f, -5.0f}, Vec3{5.0f, 0.0f, 5.0f});
+  dust.spacing = 0.03f;
+  EXPECT_FALSE(dust.CheckConfiguration(error));
+  EXPECT_NE(error.find("more than 10000"), std::string::npos) << error;
+  dust.Init();
+  EXPECT_TRUE(Coins(dust.surface->Owner()).empty());
 }
 
 TEST_F(CoinGridGeneratorTest, TheGridLaysItselfBeforeTheFirstFrameOnlyWhenBothSwitchesAreOn) {
