@@ -8,6 +8,7 @@
 #include "platform/render/Frustum.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderQueue.h"
+#include "platform/scene/Template.h"
 #include "platform/ui/TextLabel.h"
 #include "player/PlayerBallController.h"
 #include "track/CoinController.h"
@@ -49,6 +50,30 @@ class ShippedCoinsTest : public GameFixture {
     return coins;
   }
 };
+
+TEST_F(ShippedCoinsTest, EveryShippedLevelGivesItsCoinGeneratorsWhatTheyNeed) {
+  std::vector<TemplateRef> all = Game().levels;
+  all.insert(all.end(), Game().bonusLevels.begin(), Game().bonusLevels.end());
+  int checked = 0;
+  for (const TemplateRef& level : all) {
+    SCOPED_TRACE(level->Source());
+    std::vector<TrackCoinGeneratorController*> generators;
+    level->Root().GetComponentsInChildren(generators);
+    std::vector<CoinGridGenerator*> grids;
+    level->Root().GetComponentsInChildren(grids);
+    std::string error;
+    for (const TrackCoinGeneratorController* g : generators) {
+      if (!g->EnableCoinGeneration) continue;
+      EXPECT_TRUE(g->CheckConfiguration(error)) << error;
+      ++checked;
+    }
+    for (const CoinGridGenerator* g : grids) {
+      EXPECT_TRUE(g->CheckConfiguration(error)) << error;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 20);
+}
 
 TEST_F(ShippedCoinsTest, HillAndCurveCoinsFloatTheirHeightAboveTheTrack) {
   int checked = 0;
