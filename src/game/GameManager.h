@@ -38,6 +38,9 @@ class SkinSelectButtonController;
 class SpinnerPanelController;
 class StackItemMeshController;
 class TextLabel;
+namespace rewardedvideo {
+struct Kind;
+}
 
 class GameManager : public Component {
   RS_COMPONENT(GameManager)
@@ -442,9 +445,11 @@ class GameManager : public Component {
   // rewarded videos (GameManagerRewardedVideos.cpp)
   /// True unless the image's alpha is exactly 0.6 (a dimmed action button); no image is bright.
   bool GetButtonState(const Image* image) const;
-  /// Records `type`, freezes the game and asks the ad broker for the video of `placement`.
-  void RequestRewardedVideo(const char* type, const char* placement);
-  void StopActiveConfetti();
+  /// When a video is available: stops the confetti if asked, records the kind, freezes the game
+  /// and asks the ad broker to show it; true. False, doing nothing, when none is available.
+  bool RequestRewardedVideo(const rewardedvideo::Kind& kind, bool stopConfetti);
+  /// SetActivePlayerSkin, then LoadLevel: the way on when no video is shown.
+  void LoadLevelWithActiveSkin();
   void SkipLevelOutcome(bool rewardGiven);
   void BonusLevelOutcome(bool rewardGiven);
   void ExtraCoinsOutcome(bool rewardGiven);

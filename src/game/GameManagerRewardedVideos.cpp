@@ -42,38 +42,21 @@ void GameManager::OnSkipLevelButtonHit() {
   PlayAudioEvent(AudioEvent::CoinHit);
   gameui::SetShown(SkipLevelButton, false);
   gameui::SetShown(TryAgainButton, false);
-  if (IsRewardedVideoAvailable()) {
-    RequestRewardedVideo(rv::kSkip.type, rv::kSkip.placement);
-    return;
-  }
   // No video: the same level again.
-  SetActivePlayerSkin();
-  LoadLevel();
+  if (!RequestRewardedVideo(rv::kSkip, false)) LoadLevelWithActiveSkin();
 }
 
 void GameManager::OnGetMoreCoinsButtonHit() {
   PlayAudioEvent(AudioEvent::CoinHit);
   gameui::SetShown(GetMoreCoinsButton, false);
   gameui::SetShown(NextLevelButton, false);
-  if (IsRewardedVideoAvailable()) {
-    StopActiveConfetti();
-    RequestRewardedVideo(rv::kExtraCoinsLevelWin.type, rv::kExtraCoinsLevelWin.placement);
-    return;
-  }
-  SetActivePlayerSkin();
-  LoadLevel();
+  if (!RequestRewardedVideo(rv::kExtraCoinsLevelWin, true)) LoadLevelWithActiveSkin();
 }
 
 void GameManager::OnPlayBonusLevelButtonPressed() {
   PlayAudioEvent(AudioEvent::CoinHit);
   gameui::SetShown(bonusLevelOfferPanel, false);
-  if (IsRewardedVideoAvailable()) {
-    StopActiveConfetti();
-    RequestRewardedVideo(rv::kBonusLevel.type, rv::kBonusLevel.placement);
-    return;
-  }
-  SetActivePlayerSkin();
-  LoadLevel();
+  if (!RequestRewardedVideo(rv::kBonusLevel, true)) LoadLevelWithActiveSkin();
 }
 
 void GameManager::OnAddCoinsRV() {
@@ -81,46 +64,43 @@ void GameManager::OnAddCoinsRV() {
   // panel carries its widgets.
   // A dimmed button is not asked about: only a bright one queries the ad network.
   const Image* first = skinsUiWatchRVButtonImages.empty() ? nullptr : skinsUiWatchRVButtonImages.front().Get();
-  if (!GetButtonState(first) || !IsRewardedVideoAvailable()) return;
-  RequestRewardedVideo(rv::kCoinsShop.type, rv::kCoinsShop.placement);
+  if (GetButtonState(first)) RequestRewardedVideo(rv::kCoinsShop, false);
 }
 
 void GameManager::OnGiftBoostButtonHit() {
   PlayAudioEvent(AudioEvent::CoinHit);
-  if (IsRewardedVideoAvailable()) {
-    StopActiveConfetti();
-    RequestRewardedVideo(rv::kGiftBoosted.type, rv::kGiftBoosted.placement);
-    return;
-  }
+  if (RequestRewardedVideo(rv::kGiftBoosted, true)) return;
   SetGiftWorfkflowState(0);
   CheckForBonusLevel();
 }
 
 void GameManager::OnGiftGetTheGiftButtonHit() {
   PlayAudioEvent(AudioEvent::CoinHit);
-  if (IsRewardedVideoAvailable()) {
-    StopActiveConfetti();
-    RequestRewardedVideo(rv::kGiftReceived.type, rv::kGiftReceived.placement);
-    return;
-  }
+  if (RequestRewardedVideo(rv::kGiftReceived, true)) return;
   SetGiftWorfkflowState(0);
   CheckForBonusLevel();
 }
 
-void GameManager::RequestRewardedVideo(const char* type, const char* placement) {
-  rewardedVideoType = type;
+bool GameManager::RequestRewardedVideo(const rv::Kind& kind, bool stopConfetti) {
+  if (!IsRewardedVideoAvailable()) return false;
+  if (EndPlatformController* platform = activeEndPlatform.Get(); stopConfetti && platform != nullptr) {
+    platform->StopConfetti();
+  }
+  rewardedVideoType = kind.type;
   Time::SetTimeScale(0.0f);
   if (AdBrokerController* broker = adBroker.Get()) {
-    broker->showRewardedVideo(placement);
-    return;
+    broker->showRewardedVideo(kind.placement);
+  } else {
+    // Unreachable in practice (without a broker no video is ever available), but a frozen game
+    // with nobody left to answer would be worse than a video declined.
+    RewardVideoFinalResponseEvent(false);
   }
-  // Unreachable in practice (without a broker no video is ever available), but a frozen game
-  // with nobody left to answer would be worse than a video declined.
-  RewardVideoFinalResponseEvent(false);
+  return true;
 }
 
-void GameManager::StopActiveConfetti() {
-  if (EndPlatformController* platform = activeEndPlatform.Get()) platform->StopConfetti();
+void GameManager::LoadLevelWithActiveSkin() {
+  SetActivePlayerSkin();
+  LoadLevel();
 }
 
 bool GameManager::GetButtonState(const Image* image) const {
@@ -159,8 +139,7 @@ void GameManager::SkipLevelOutcome(bool rewardGiven) {
     Prefs::SetInt(prefkeys::kCurrentLevelIndex, currentLevelIndex + 1);
     DesignEvent("SkipLevel", currentLevelIndex);
   }
-  SetActivePlayerSkin();
-  LoadLevel();
+  LoadLevelWithActiveSkin();
 }
 
 void GameManager::BonusLevelOutcome(bool rewardGiven) {
@@ -169,8 +148,7 @@ void GameManager::BonusLevelOutcome(bool rewardGiven) {
     Prefs::SetInt(prefkeys::kPlayBonusLevel, 1);
     DesignEvent("Bonus_Level", currentLevelIndex);
   }
-  SetActivePlayerSkin();
-  LoadLevel();
+  LoadLevelWithActiveSkin();
 }
 
 void GameManager::ExtraCoinsOutcome(bool rewardGiven) {

@@ -67,7 +67,7 @@ TEST_P(SkipTest, ARewardedSkipAdvancesTheLevelOnceAndAnyOtherEndingReplaysIt) {
   ASSERT_EQ(Game().currentLevelIndex, 0);
   const size_t starts = Publisher().LevelsStarted().size();
 
-  Press("GameManager.OnSkipLevelButtonHit");
+  PressButton("GameManager.OnSkipLevelButtonHit");
   if (ending != Ending::NoVideo) {
     EXPECT_EQ(Time::TimeScale(), 0.0f) << "the game waits for the video frozen";
     EXPECT_EQ(Game().RewardedVideoType(), "skip");
@@ -93,7 +93,7 @@ TEST_F(RewardedVideosTest, ARewardedSkipOnABonusLevelKeepsTheNormalLevelThatWasD
   Prefs().SetInt("PlayBonusLevel", 1);
   BootFor(Ending::Watched);
   ASSERT_TRUE(OnBonusLevel());
-  Press("GameManager.OnSkipLevelButtonHit");
+  PressButton("GameManager.OnSkipLevelButtonHit");
   Answered();
   EXPECT_EQ(Prefs().GetInt("CurrentLevelIndex", 0), 1);
   EXPECT_EQ(Events("SkipLevel"), 0);
@@ -109,11 +109,11 @@ TEST_P(BonusOfferTest, AnAcceptedBonusOfferPlaysTheBonusLevelAndADeclinedOneTheN
   const Ending ending = GetParam();
   Prefs().SetInt("OfferBonusLevel", 1);
   BootFor(ending, "scenes/main.json");
-  Press("GameManager.OnNextLevelButtonHit");
+  PressButton("GameManager.OnNextLevelButtonHit");
   ASSERT_TRUE(Game().bonusLevelOfferPanel && Game().bonusLevelOfferPanel->Owner().ActiveInHierarchy());
   ASSERT_EQ(Prefs().GetInt("OfferBonusLevel", 1), 0);
 
-  Press("GameManager.OnPlayBonusLevelButtonPressed");
+  PressButton("GameManager.OnPlayBonusLevelButtonPressed");
   EXPECT_FALSE(Game().bonusLevelOfferPanel->Owner().ActiveInHierarchy());
   Answered();
 
@@ -153,7 +153,7 @@ TEST_P(ExtraCoinsTest, ExtraCoinsAddTheLevelsCoinsOnceMoreOrTheBonusMultiple) {
   const int before = Coins();
   const size_t starts = Publisher().LevelsStarted().size();
 
-  Press("GameManager.OnGetMoreCoinsButtonHit");
+  PressButton("GameManager.OnGetMoreCoinsButtonHit");
   Answered();
 
   EXPECT_EQ(Coins() - before, c.added);
@@ -172,7 +172,7 @@ TEST_F(RewardedVideosTest, TheShopVideoPaysAtOnceAndLeavesTheGameFrozenBehindThe
   BootFor(Ending::Watched);
   Game().UIOpen = true;
   const int before = Coins();
-  Press("GameManager.OnAddCoinsRV");
+  PressButton("GameManager.OnAddCoinsRV");
   Answered();
   EXPECT_EQ(Coins() - before, 400);
   ASSERT_TRUE(Game().coinText);
@@ -190,7 +190,7 @@ TEST_F(RewardedVideosTest, OnADimmedWatchButtonTheShopAsksForNoVideo) {
   dim.a = 0.6f;
   button.SetColor(dim);
   const size_t calls = Ads().Calls().size();
-  Press("GameManager.OnAddCoinsRV");
+  PressButton("GameManager.OnAddCoinsRV");
   Frames(5);
   EXPECT_EQ(Ads().Calls().size(), calls) << "not even the availability query";
   EXPECT_FALSE(Broker().AwaitingAnswer());
@@ -217,7 +217,7 @@ class GiftVideoTest : public RewardedVideosTest, public testing::WithParamInterf
 TEST_P(GiftVideoTest, GiftVideosMoveTheGiftWorkflowAndReportOnlyRewards) {
   const GiftCase& c = GetParam();
   BootFor(c.ending);
-  Press(c.action);
+  PressButton(c.action);
   ASSERT_GE(RunUntilAnswered(), 0.0);
   EXPECT_EQ(Game().GiftWorkflowState(), c.state);
   EXPECT_EQ(Events("RvForGiftProgressionBoost") + Events("RvForGift"), c.event != nullptr ? 1 : 0);
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GiftVideoTest, testing::ValuesIn(kGiftCases),
 TEST_F(RewardedVideosTest, AGiftButtonWithoutAVideoEndsTheGiftAndGoesOn) {
   BootFor(Ending::NoVideo);
   const size_t starts = Publisher().LevelsStarted().size();
-  Press("GameManager.OnGiftBoostButtonHit");
+  PressButton("GameManager.OnGiftBoostButtonHit");
   Frames(3);
   EXPECT_EQ(Game().GiftWorkflowState(), 0);
   EXPECT_EQ(Publisher().LevelsStarted().size(), starts + 1);
@@ -242,7 +242,7 @@ TEST_P(LevelBreakTest, OnlyARewardPushesTheNextLevelBreakBack) {
   const Ending ending = GetParam();
   BootFor(ending);
   const float before = Game().NextLevelBreakTime();
-  Press("GameManager.OnAddCoinsRV");
+  PressButton("GameManager.OnAddCoinsRV");
   ASSERT_GE(RunUntilAnswered(), 0.0);
   if (ending == Ending::Watched) {
     EXPECT_NEAR(Game().NextLevelBreakTime(), Time::RealtimeSinceStartup() + 15.0, 0.05);
@@ -265,7 +265,7 @@ TEST_F(RewardedVideosTest, CoinsAVideoPaysOutliveARestart) {
   rs::Prefs::Install(store_.get());
   BootFor(Ending::Watched);
   const int before = Coins();
-  Press("GameManager.OnAddCoinsRV");
+  PressButton("GameManager.OnAddCoinsRV");
   ASSERT_GE(RunUntilAnswered(), 0.0);
 
   std::unique_ptr<PreferenceStore> reopened = PreferenceStore::Open(file.string(), error);

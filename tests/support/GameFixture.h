@@ -19,6 +19,7 @@
 #include "platform/sdk/Journal.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/UiActions.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -48,8 +49,23 @@ class GameFixture : public ::testing::Test {
   void Boot(const std::string& scene = kDefaultScene);
 
   void Frames(int count) { engine_.RunFrames(count, kFrame); }
+  /// Runs frames until `done` holds, at most `seconds` of (simulated) time; false when it never did.
+  template <class Condition>
+  bool RunUntil(Condition done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
   /// A press in the lower half of the screen held for one frame and let go.
   void Tap();
+  /// Presses a scene button by the action name the scene binds it to ("GameManager.<name>").
+  static void PressButton(const char* action) {
+    const UiActions::Handler* handler = UiActions::Find(action);
+    ASSERT_NE(handler, nullptr) << action;
+    (*handler)();
+  }
 
   GameManager& Game() { return *game_; }
   Scene& GetScene() { return engine_.GetScene(); }

@@ -24,16 +24,6 @@ class RewardedVideoFixture : public GameFixture {
 
   AdBrokerController& Broker() { return *Game().AdBroker(); }
 
-  /// Runs frames until `done` holds, at most `seconds` of (simulated) real time.
-  template <class Condition>
-  bool RunUntil(Condition done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-      if (done()) return true;
-      Frames(1);
-    }
-    return done();
-  }
-
   /// Runs until the broker has answered; the real time of the answer, or -1 when none came.
   double RunUntilAnswered(double seconds = 10.0) {
     if (!RunUntil([this] { return !Broker().AwaitingAnswer(); }, seconds)) return -1.0;
@@ -50,13 +40,6 @@ class RewardedVideoFixture : public GameFixture {
 
   /// True when the debug log holds `line`.
   bool Logged(const std::string& line) { return DebugLog().find(line) != std::string::npos; }
-
-  /// Presses a scene button by the action name the scene binds it to.
-  static void Press(const char* action) {
-    const UiActions::Handler* handler = UiActions::Find(action);
-    ASSERT_NE(handler, nullptr) << action;
-    (*handler)();
-  }
 
   int Coins() { return Prefs().GetInt("EarnedCoins", 0); }
 

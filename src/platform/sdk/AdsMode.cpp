@@ -21,22 +21,32 @@ constexpr std::array<std::pair<AdViewer, std::string_view>, 3> kViewerNames = {{
     {AdViewer::Accept, "accept"},
     {AdViewer::Decline, "decline"},
 }};
-}  // namespace
 
-std::string_view AdsModeName(AdsMode mode) {
-  for (const auto& [m, name] : kModeNames) {
-    if (m == mode) return name;
+template <class E, size_t N>
+std::string_view NameIn(const std::array<std::pair<E, std::string_view>, N>& names, E value) {
+  for (const auto& [v, name] : names) {
+    if (v == value) return name;
   }
   return "unknown";
 }
 
-bool ParseAdsMode(std::string_view name, AdsMode& mode, std::string& error) {
-  for (const auto& [m, n] : kModeNames) {
+template <class E, size_t N>
+bool FindIn(const std::array<std::pair<E, std::string_view>, N>& names, std::string_view name, E& value) {
+  for (const auto& [v, n] : names) {
     if (n == name) {
-      mode = m;
+      value = v;
       return true;
     }
   }
+  return false;
+}
+
+}  // namespace
+
+std::string_view AdsModeName(AdsMode mode) { return NameIn(kModeNames, mode); }
+
+bool ParseAdsMode(std::string_view name, AdsMode& mode, std::string& error) {
+  if (FindIn(kModeNames, name, mode)) return true;
   error = "unknown ads mode '";
   error.append(name);
   error += "'; use one of:";
@@ -47,20 +57,10 @@ bool ParseAdsMode(std::string_view name, AdsMode& mode, std::string& error) {
   return false;
 }
 
-std::string_view AdViewerName(AdViewer viewer) {
-  for (const auto& [v, name] : kViewerNames) {
-    if (v == viewer) return name;
-  }
-  return "unknown";
-}
+std::string_view AdViewerName(AdViewer viewer) { return NameIn(kViewerNames, viewer); }
 
 bool ParseAdViewer(std::string_view name, AdViewer& viewer, std::string& error) {
-  for (const auto& [v, n] : kViewerNames) {
-    if (n == name) {
-      viewer = v;
-      return true;
-    }
-  }
+  if (FindIn(kViewerNames, name, viewer)) return true;
   error = "unknown video answer '";
   error.append(name);
   error += "'; use accept or decline";
