@@ -83,12 +83,16 @@ void GameManager::OnGiftGetTheGiftButtonHit() {
 
 bool GameManager::RequestRewardedVideo(const rv::Kind& kind, bool stopConfetti) {
   if (!IsRewardedVideoAvailable()) return false;
+  AdBrokerController* broker = adBroker.Get();
+  // A press while the last video still waits for its answer changes nothing: that answer applies
+  // to the kind it was asked for.
+  if (broker != nullptr && broker->AwaitingAnswer()) return true;
   if (EndPlatformController* platform = activeEndPlatform.Get(); stopConfetti && platform != nullptr) {
     platform->StopConfetti();
   }
   rewardedVideoType = kind.type;
   Time::SetTimeScale(0.0f);
-  if (AdBrokerController* broker = adBroker.Get()) {
+  if (broker != nullptr) {
     broker->showRewardedVideo(kind.placement);
   } else {
     // Unreachable in practice (without a broker no video is ever available), but a frozen game

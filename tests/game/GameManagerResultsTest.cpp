@@ -32,16 +32,6 @@ class ResultsTest : public GameFixture {
     ASSERT_TRUE(Game().IsSdkReady());
   }
 
-  /// Runs until `done` holds, at most `seconds`; false when it never did.
-  template <class Condition>
-  bool RunUntil(Condition done, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-      if (done()) return true;
-      Frames(1);
-    }
-    return done();
-  }
-
   bool Called(const std::string& call) const {
     const auto& calls = sdks_->Publisher().Calls();
     return std::find(calls.begin(), calls.end(), call) != calls.end();

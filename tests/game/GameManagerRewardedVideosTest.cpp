@@ -254,6 +254,23 @@ TEST_P(LevelBreakTest, OnlyARewardPushesTheNextLevelBreakBack) {
 INSTANTIATE_TEST_SUITE_P(Endings, LevelBreakTest, testing::Values(Ending::Watched, Ending::Declined),
                          [](const auto& info) { return std::string(EndingName(info.param)); });
 
+// A development run offers a video whenever asked, so a second press can come while the first
+// video still plays: it must not change what the first one's answer does.
+TEST_F(RewardedVideosTest, APressWhileAVideoWaitsForItsAnswerChangesNothing) {
+  engine_.SetEditorRun(true);
+  BootFor(Ending::Watched);
+  const int before = Coins();
+  PressButton("GameManager.OnSkipLevelButtonHit");
+  Frames(10);
+  PressButton("GameManager.OnAddCoinsRV");
+  EXPECT_EQ(Game().RewardedVideoType(), "skip");
+  Answered();
+  Frames(120);
+  EXPECT_EQ(Game().currentLevelIndex, 1) << "the skip was rewarded";
+  EXPECT_EQ(Coins(), before) << "the shop was not";
+  EXPECT_EQ(AnswerCount(), 1);
+}
+
 // The wallet is the preference store's: a restart reads what the video paid.
 TEST_F(RewardedVideosTest, CoinsAVideoPaysOutliveARestart) {
   const std::filesystem::path file =
