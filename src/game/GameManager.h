@@ -137,6 +137,10 @@ class GameManager : public Component {
   Ref<TextLabel> GetMoreCoinsRVButtonText;
   Ref<TextLabel> GetMoreCoinsRVCoinCount;
   Ref<RectTransform> panelButtonsBackground;
+  /// The headings of the success and failure screens and the run's points under them.
+  Ref<TextLabel> levelCompleteText;
+  Ref<TextLabel> levelFailedText;
+  Ref<TextLabel> runPointsText;
 
  private:
   float panelButtonsBackgroundAlpha = 242.0f / 255.0f;
@@ -432,6 +436,8 @@ class GameManager : public Component {
   // results (GameManagerResults.cpp)
   /// Shows the dimming panel from transparent and fades it in on unscaled time, then `onShown`.
   void FadeInDimPanel(float delay, std::function<void()> onShown);
+  /// The heading of the result screen for a won or a lost run, with the run's points.
+  void ShowResultHeading(bool won);
   bool IsRewardedVideoAvailable();
   void ShowLevelSuccessButtons();
   void ShowLevelFailedButtons();

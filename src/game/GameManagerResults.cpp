@@ -94,11 +94,19 @@ void GameManager::ShowNextLevelUI() {
 }
 
 void GameManager::SdkLevelWonComplete() {
+  ShowResultHeading(true);
   FadeInDimPanel(0.0f, [this] { ShowLevelSuccessButtons(); });
 }
 
 void GameManager::SdkLevelLostComplete() {
+  ShowResultHeading(false);
   FadeInDimPanel(kLostDimDelay, [this] { ShowLevelFailedButtons(); });
+}
+
+void GameManager::ShowResultHeading(bool won) {
+  gameui::SetShown(levelCompleteText, won);
+  gameui::SetShown(levelFailedText, !won);
+  SetLabelText(runPointsText, std::to_string(levelCoinCount));
 }
 
 void GameManager::FadeInDimPanel(float delay, std::function<void()> onShown) {

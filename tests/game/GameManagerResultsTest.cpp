@@ -157,6 +157,25 @@ TEST_F(ResultsTest, WinningTheFifthLevelRaisesTheBonusOfferWhichWaitsForAVideo) 
   EXPECT_EQ(Game().currentLevelIndex, 1);
 }
 
+TEST_F(ResultsTest, EachResultScreenHasItsHeadingAndTheRunsPoints) {
+  BootEndLevels();
+  WinTheLevel();
+  ASSERT_TRUE(RunUntil([this] { return Shown(Game().NextLevelButton); }, 5.0));
+  EXPECT_TRUE(Shown(Game().levelCompleteText));
+  EXPECT_FALSE(Shown(Game().levelFailedText));
+  ASSERT_TRUE(Game().runPointsText);
+  EXPECT_EQ(Game().runPointsText->Text(), std::to_string(Game().LevelCoinCount()));
+  EXPECT_GT(Game().LevelCoinCount(), 0);
+
+  Press("GameManager.OnReplayLevelButtonHit");
+  Frames(2);
+  LoseTheLevel();
+  ASSERT_TRUE(RunUntil([this] { return Shown(Game().TryAgainButton); }, 5.0));
+  EXPECT_TRUE(Shown(Game().levelFailedText));
+  EXPECT_FALSE(Shown(Game().levelCompleteText));
+  EXPECT_EQ(Game().runPointsText->Text(), std::to_string(Game().LevelCoinCount()));
+}
+
 // ---- nothing of one level reaches the next ----------------------------------------------------
 
 TEST_F(ResultsTest, TheCashedInColumnRestsOnThePlatform) {

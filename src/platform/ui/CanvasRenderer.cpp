@@ -207,9 +207,12 @@ void CanvasRenderer::DrawLabel(const UiDrawItem& item, const glm::mat3& canvasTo
   if (label.text.empty() || label.color.a <= 0.0f) return;
   const float scale = item.canvas->Scale();
   const int pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize * scale)));
-  const TextTexture* texture = LabelTexture(label, pixelSize);
-  if (texture == nullptr) return;
+  const int minPixelSize = std::max(1, static_cast<int>(std::lround(label.minFontSize * scale)));
   const UiRect& rect = item.rect->LocalRect();
+  const int boxWidth = static_cast<int>(std::floor(rect.size.x * scale));
+  const int boxHeight = static_cast<int>(std::floor(rect.size.y * scale));
+  const TextTexture* texture = LabelTexture(label, pixelSize, minPixelSize, boxWidth, boxHeight);
+  if (texture == nullptr) return;
   const Vec2 size{texture->width / scale, texture->height / scale};
   const Vec2 align = TextLabel::AlignmentFactors(label.alignment);
   // Factors -1, 0, 1 put the text against the low edge, the centre or the high edge.
@@ -261,16 +264,19 @@ uint32_t CanvasRenderer::SpriteTexture(const Sprite& sprite) {
   return texture;
 }
 
-const CanvasRenderer::TextTexture* CanvasRenderer::LabelTexture(const TextLabel& label, int pixelSize) {
+const CanvasRenderer::TextTexture* CanvasRenderer::LabelTexture(const TextLabel& label, int pixelSize,
+                                                                int minPixelSize, int boxWidth, int boxHeight) {
   const int align = static_cast<int>(TextLabel::AlignmentFactors(label.alignment).x);
   auto it = labels_.find(&label);
   if (it != labels_.end() && it->second.owner == label.Id() && it->second.text == label.text &&
-      it->second.pixelSize == pixelSize && it->second.align == align) {
+      it->second.pixelSize == pixelSize && it->second.minPixelSize == minPixelSize &&
+      it->second.boxWidth == boxWidth && it->second.boxHeight == boxHeight && it->second.align == align) {
     return &it->second;
   }
+  const int fitted = text_.FitPixelSize(label.text, pixelSize, minPixelSize, align, boxWidth, boxHeight, scratch_);
   int width = 0;
   int height = 0;
-  if (!text_.Rasterize(label.text, pixelSize, align, scratch_, width, height)) return nullptr;
+  if (!text_.Rasterize(label.text, fitted, align, scratch_, width, height)) return nullptr;
   if (it == labels_.end()) it = labels_.emplace(&label, TextTexture{}).first;
   TextTexture& entry = it->second;
   if (entry.texture != 0) glDeleteTextures(1, &entry.texture);
@@ -278,6 +284,9 @@ const CanvasRenderer::TextTexture* CanvasRenderer::LabelTexture(const TextLabel&
   entry.texture = Upload(scratch_.data(), width, height);
   entry.text = label.text;
   entry.pixelSize = pixelSize;
+  entry.minPixelSize = minPixelSize;
+  entry.boxWidth = boxWidth;
+  entry.boxHeight = boxHeight;
   entry.align = align;
   entry.width = width;
   entry.height = height;

@@ -44,6 +44,9 @@ class CanvasRenderer {
     uint32_t texture = 0;
     std::string text;
     int pixelSize = 0;
+    int minPixelSize = 0;
+    int boxWidth = 0;
+    int boxHeight = 0;
     int align = 0;
     int width = 0;
     int height = 0;
@@ -68,7 +71,10 @@ class CanvasRenderer {
                        const glm::mat3& localToCanvas);
   void DrawQuad(const Quad& quad);
   uint32_t SpriteTexture(const Sprite& sprite);
-  const TextTexture* LabelTexture(const TextLabel& label, int pixelSize);
+  /// The label's text drawn at `pixelSize`, or smaller (down to `minPixelSize`) so that it fits in
+  /// a box of `boxWidth` x `boxHeight` pixels.
+  const TextTexture* LabelTexture(const TextLabel& label, int pixelSize, int minPixelSize, int boxWidth,
+                                  int boxHeight);
   void ForgetDeadLabels();
   static uint32_t Upload(const uint8_t* rgba, int width, int height);
 

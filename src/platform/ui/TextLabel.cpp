@@ -5,6 +5,7 @@ namespace rs {
 void TextLabel::Describe(Fields<TextLabel>& f) {
   f.Add("text", &TextLabel::text)
       .Add("fontSize", &TextLabel::fontSize)
+      .Add("minFontSize", &TextLabel::minFontSize)
       .Add("color", &TextLabel::color)
       .Add("alignment", &TextLabel::alignment)
       .Add("raycastTarget", &TextLabel::raycastTarget);

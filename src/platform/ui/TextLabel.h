@@ -26,7 +26,8 @@ struct EnumNames<TextAlign> {
 };
 
 /// A text label of the interface, in the game's bold sans font. Needs a RectTransform on the same
-/// object; the text is aligned inside that rectangle (lines break at "\n" only) and may overflow it.
+/// object; the text is aligned inside that rectangle (lines break at "\n" only). Text too wide or
+/// too tall for the rectangle is drawn smaller until it fits, but never below `minFontSize`.
 class TextLabel : public Component {
   RS_COMPONENT(TextLabel)
 
@@ -34,6 +35,8 @@ class TextLabel : public Component {
   std::string text;
   /// Height of a line in canvas units.
   float fontSize = 64.0f;
+  /// The smallest line height, in canvas units, that a text too big for its rectangle shrinks to.
+  float minFontSize = 24.0f;
   /// Straight alpha.
   ColorRGBA color = ColorRGBA::White();
   TextAlign alignment = TextAlign::MiddleCenter;

@@ -79,4 +79,24 @@ bool TextRasterizer::Rasterize(const std::string& text, int pixelSize, int align
   return converted;
 }
 
+int TextRasterizer::FitPixelSize(const std::string& text, int pixelSize, int minPixelSize, int align, int boxWidth,
+                                 int boxHeight, std::vector<uint8_t>& rgba) {
+  minPixelSize = std::min(std::max(minPixelSize, 1), pixelSize);
+  int width = 0;
+  int height = 0;
+  if (!Rasterize(text, pixelSize, align, rgba, width, height)) return pixelSize;
+  if (width <= boxWidth && height <= boxHeight) return pixelSize;
+  // Text grows about in proportion to its size: start from the proportional guess, then step
+  // down while hinting still leaves it a pixel or two too big.
+  const float shrink = std::min(static_cast<float>(boxWidth) / static_cast<float>(width),
+                                static_cast<float>(boxHeight) / static_cast<float>(height));
+  int size = std::clamp(static_cast<int>(static_cast<float>(pixelSize) * shrink), minPixelSize, pixelSize - 1);
+  while (size > minPixelSize) {
+    if (!Rasterize(text, size, align, rgba, width, height)) return size;
+    if (width <= boxWidth && height <= boxHeight) return size;
+    --size;
+  }
+  return minPixelSize;
+}
+
 }  // namespace rs

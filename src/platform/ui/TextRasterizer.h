@@ -28,6 +28,12 @@ class TextRasterizer {
   bool Rasterize(const std::string& text, int pixelSize, int align, std::vector<uint8_t>& rgba,
                  int& width, int& height);
 
+  /// The pixel size at which `text`, rendered as by Rasterize, fits in `boxWidth` x `boxHeight`
+  /// pixels: `pixelSize` when it fits already, else the largest smaller size that does, but not
+  /// below `minPixelSize` (at which it may still be too big). `rgba` is scratch.
+  int FitPixelSize(const std::string& text, int pixelSize, int minPixelSize, int align, int boxWidth, int boxHeight,
+                   std::vector<uint8_t>& rgba);
+
   /// The font file this machine would use, or "" when there is none.
   static std::string FindFont(const std::string& contentFolder);
 
