@@ -1,7 +1,11 @@
 #include "platform/ui/AdVideoOverlay.h"
 
 #include "platform/scene/Time.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/TextRasterizer.h"
+#include "platform/ui/UiDrawList.h"
 #include "support/OverlayTaps.h"
 #include "support/ShellUiFixture.h"
 
@@ -51,6 +55,33 @@ TEST_F(AdVideoOverlayTest, CountsDownInWholeSecondsRoundedUpThenShowsTheEndCard)
   }
   overlay_->Hide();
   EXPECT_FALSE(overlay_->Showing());
+}
+
+TEST_F(AdVideoOverlayTest, TheEndCardFitsItsPillOnAPhoneScreen) {
+  overlay_->Show("DoubleCoins", 0.0);
+  ASSERT_EQ(overlay_->CountdownText(), "Reward ready: close the video");
+  TextRasterizer text;
+  std::string error;
+  ASSERT_TRUE(text.Init("", error)) << error;
+  std::vector<uint8_t> scratch;
+  UiDrawList list;
+  list.Build(540, 1170);
+  int checked = 0;
+  for (const UiDrawItem& item : list.Items()) {
+    if (item.label == nullptr || item.label->text != overlay_->CountdownText()) continue;
+    const float scale = item.canvas->Scale();
+    const Vec2 box = item.rect->LocalRect().size * scale;
+    const int size = text.FitPixelSize(item.label->text, static_cast<int>(item.label->fontSize * scale),
+                                       static_cast<int>(item.label->minFontSize * scale), 0, static_cast<int>(box.x),
+                                       static_cast<int>(box.y), scratch);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(text.Rasterize(item.label->text, size, 0, scratch, width, height));
+    EXPECT_LE(width, box.x);
+    EXPECT_LE(height, box.y);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 1);
 }
 
 TEST_F(AdVideoOverlayTest, TakesEveryPressWhileShownAndOnlyTheCloseButtonAnswers) {
