@@ -8,40 +8,31 @@
 
 namespace rs {
 
-bool TrackBounds::LowestSolidY(const SceneObject& trackRoot, float& y, bool includeInactive) {
+namespace {
+
+/// The lowest `edge` (the bottom or the top of a world box) over the solid colliders under `root`.
+template <typename Edge>
+bool LowestOfSolidBounds(const SceneObject& root, bool includeInactive, float& y, Edge edge) {
   std::vector<Collider*> colliders;
-  trackRoot.GetComponentsInChildren<Collider>(colliders, includeInactive);
+  root.GetComponentsInChildren<Collider>(colliders, includeInactive);
   bool found = false;
   for (const Collider* collider : colliders) {
     if (collider->IsTrigger() || (!includeInactive && !collider->Enabled())) continue;
     Vec3 min;
     Vec3 max;
     collider->WorldBounds(min, max);
-    if (!found || min.y < y) y = min.y;
-    found = true;
-  }
-  return found;
-}
-
-namespace {
-
-/// The lowest top of the solid colliders of a piece that marks neither of its points.
-bool LowestColliderTop(const SceneObject& piece, float& y) {
-  std::vector<Collider*> colliders;
-  piece.GetComponentsInChildren<Collider>(colliders, true);
-  bool found = false;
-  for (const Collider* collider : colliders) {
-    if (collider->IsTrigger()) continue;
-    Vec3 min;
-    Vec3 max;
-    collider->WorldBounds(min, max);
-    if (!found || max.y < y) y = max.y;
+    const float height = edge(min, max);
+    if (!found || height < y) y = height;
     found = true;
   }
   return found;
 }
 
 }  // namespace
+
+bool TrackBounds::LowestSolidY(const SceneObject& trackRoot, float& y, bool includeInactive) {
+  return LowestOfSolidBounds(trackRoot, includeInactive, y, [](const Vec3& min, const Vec3&) { return min.y; });
+}
 
 bool TrackBounds::LowestSurfaceY(const SceneObject& trackRoot, float& y) {
   std::vector<TrackPartController*> parts;
@@ -53,8 +44,9 @@ bool TrackBounds::LowestSurfaceY(const SceneObject& trackRoot, float& y) {
   };
   for (const TrackPartController* part : parts) {
     if (!part->startingPoint && !part->endingpoint) {
+      // A piece that marks neither point: the lowest top of its colliders.
       float top = 0.0f;
-      if (LowestColliderTop(part->Owner(), top)) take(top);
+      if (LowestOfSolidBounds(part->Owner(), true, top, [](const Vec3&, const Vec3& max) { return max.y; })) take(top);
       continue;
     }
     for (const Ref<SceneObject>& point : {part->startingPoint, part->endingpoint}) {
