@@ -2,7 +2,8 @@
 
 namespace rs {
 
-/// Makes the track components (the end platform, the coins, the movable pieces) loadable by name.
+/// Makes the track components (the end platform, the coins, the movable pieces, launch pads,
+/// path modifiers, lava and gap capturers) loadable by name.
 void RegisterTrackComponents();
 
 }  // namespace rs

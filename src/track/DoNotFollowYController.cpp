@@ -1,0 +1,11 @@
+#include "track/DoNotFollowYController.h"
+
+
+namespace rs {
+
+void DoNotFollowYController::Describe(Fields<DoNotFollowYController>& f) {
+  using C = DoNotFollowYController;
+  f.Add("secondsNotToFollowY", &C::secondsNotToFollowY);
+}
+
+}  // namespace rs

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
+
+namespace rs {
+
+class PlayerController;
+
+/// A zone in which the player may jump; it keeps the player's `canJump` and `activeJumpSpot` up to date.
+class JumpSpotController : public Component {
+  RS_COMPONENT(JumpSpotController)
+
+ public:
+  static void Describe(Fields<JumpSpotController>& f);
+
+  float jumpForce = 10.0f;
+  Ref<PlayerController> player;
+  /// Horizontal distance from the centre within which jumping is allowed.
+  float minDistanceAllowJump = 0.75f;
+};
+
+}  // namespace rs

@@ -1,0 +1,17 @@
+#include "track/SliderWidthChangeController.h"
+
+#include "platform/render/MeshRenderer.h"
+
+namespace rs {
+
+void SliderWidthChangeController::Describe(Fields<SliderWidthChangeController>& f) {
+  using C = SliderWidthChangeController;
+  f.Add("sliderWidth", &C::sliderWidth)
+      .Add("changeDuration", &C::changeDuration);
+}
+
+void SliderWidthChangeController::OnBeforeFirstFrame() {
+  if (auto* renderer = GetComponent<MeshRenderer>()) renderer->SetEnabled(false);
+}
+
+}  // namespace rs
