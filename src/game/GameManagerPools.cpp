@@ -12,18 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 #include "player/StackItemMeshController.h"
-
-// Pickups and chests are the player's track objects; until their component exists no level can
-// hold one, and the pool holds only the starting item.
-#if __has_include("player/StackPickupItemController.h")
 #include "player/StackPickupItemController.h"
-#define RS_HAS_STACK_PICKUPS 1
-#elif __has_include("track/StackPickupItemController.h")
-#include "track/StackPickupItemController.h"
-#define RS_HAS_STACK_PICKUPS 1
-#else
-#define RS_HAS_STACK_PICKUPS 0
-#endif
 
 namespace rs {
 
@@ -99,7 +88,6 @@ void GameManager::InitStackItemMeshPool(LevelController& level) {
   }
   stackItemMeshPool.clear();
   if (!level.trackParts) return;
-#if RS_HAS_STACK_PICKUPS
   SceneObject& parts = *level.trackParts;
   // Only direct children count: a pickup nested under a container gets no pooled item.
   for (size_t i = 0; i < parts.ChildCount(); ++i) {
@@ -111,7 +99,6 @@ void GameManager::InitStackItemMeshPool(LevelController& level) {
       InstantiateNewStackItemMesh(pickup->stackItemType, false, false);
     }
   }
-#endif
 }
 
 StackItemMeshController* GameManager::InstantiateNewStackItemMesh(StackItemMeshType type, bool markAsInstatiated,

@@ -11,10 +11,16 @@
 #include "player/PlayerController.h"
 #include "player/PlayerRigLookup.h"
 #include "player/PlayerStackController.h"
-#include "player/StackItemMeshController.h"
+#include "player/StackPickupItemController.h"
+#include "player/StackStepDownController.h"
+#include "track/CameraChangeController.h"
+#include "track/DoNotFollowYController.h"
 #include "track/EndPlatformController.h"
-
-#include <string>
+#include "track/LavaController.h"
+#include "track/SliderWidthChangeController.h"
+#include "track/SpeedBoostController.h"
+#include "track/TrackGapCapturerController.h"
+#include "track/TrampolineController.h"
 
 namespace rs {
 
@@ -47,15 +53,18 @@ void PlayerBallController::OnTriggerEntry(Collider& other) {
     CollectCoin(touched);
     return;
   }
-  // Pickups, chests, step-downs and the camera changes come before the end platform as their
-  // components join the track module; an end platform touched after the win falls through.
-  if (auto* platform = touched.GetComponent<EndPlatformController>()) {
-    const PlayerController* p = player.Get();
-    if (p != nullptr && !p->playerWon) {
-      ArriveAtEndPlatform(*platform);
-      return;
-    }
+  if (auto* pickup = touched.GetComponent<StackPickupItemController>()) {
+    TouchPickup(other, *pickup);
+    return;
   }
+  // A disabled step is passed through as if it were absent; an armed one acts only when it lies
+  // ahead of the ball (touched from above, it does nothing).
+  auto* step = touched.GetComponent<StackStepDownController>();
+  if (step != nullptr && !step->disabled) {
+    if (checkRaycastFoward(other)) HitStep(*step);
+    return;
+  }
+  if (DispatchTrackFeature(touched)) return;
   for (const BarrierRule& rule : kBarriers) {
     if (touched.CompareTag(rule.tag)) {
       HitBarrier(other, rule.count, rule.holdSeconds);
@@ -70,8 +79,61 @@ void PlayerBallController::OnTriggerEntry(Collider& other) {
   }
 }
 
+bool PlayerBallController::DispatchTrackFeature(SceneObject& touched) {
+  PlayerController* p = player.Get();
+  CameraRigController* rig = camRig.Get();
+  GameManager* hub = gameManager.Get();
+  if (auto* change = touched.GetComponent<CameraChangeController>()) {
+    if (change->enabled && rig != nullptr) {
+      rig->DoCameraRotation(change->rotatorChangeDirection.Get(), change->cameraChangeDuration, change->cameraChangeEase);
+    }
+    return true;
+  }
+  // An end platform touched after the win is an ordinary volume.
+  if (auto* platform = touched.GetComponent<EndPlatformController>(); platform != nullptr && p != nullptr && !p->playerWon) {
+    ArriveAtEndPlatform(*platform);
+    return true;
+  }
+  if (auto* width = touched.GetComponent<SliderWidthChangeController>()) {
+    if (p != nullptr) p->TweenSliderWidth(width->sliderWidth, width->changeDuration);
+    return true;
+  }
+  if (auto* hold = touched.GetComponent<DoNotFollowYController>()) {
+    if (rig != nullptr) rig->SuspendFollowingY(hold->secondsNotToFollowY);
+    return true;
+  }
+  if (auto* lava = touched.GetComponent<LavaController>()) {
+    if (p != nullptr) p->PlayerEnteredLava(lava);
+    return true;
+  }
+  if (auto* trampoline = touched.GetComponent<TrampolineController>()) {
+    if (hub != nullptr) {
+      hub->DoHaptic(HapticKind::HeavyImpact);
+      hub->PlayAudioEvent(AudioEvent::Jump);
+    }
+    trampoline->DoHit(p);
+    return true;
+  }
+  if (auto* gap = touched.GetComponent<TrackGapCapturerController>()) {
+    CaptureAtGap(*gap);
+    return true;
+  }
+  if (auto* boost = touched.GetComponent<SpeedBoostController>()) {
+    if (hub != nullptr) {
+      hub->DoHaptic(HapticKind::Failure);
+      hub->PlayAudioEvent(AudioEvent::SpeedBoost);
+    }
+    if (p != nullptr) p->DoSpeedBoost(boost->speedBoostAmount, boost->speedBoostTime);
+    return true;
+  }
+  return false;
+}
+
 void PlayerBallController::OnTriggerExit(Collider& other) {
   SceneObject& touched = other.Owner();
+  if (touched.GetComponent<LavaController>() != nullptr) {
+    if (PlayerController* p = player.Get()) p->PlayerLeftLava(true);
+  }
   if (touched.CompareTag("DisableRotationTracking")) {
     if (CameraRigController* rig = camRig.Get()) rig->disableRotationTracking = false;
   }
@@ -141,22 +203,6 @@ void PlayerBallController::HitBarrier(Collider& barrier, int count, float holdSe
   }
   p->StepUpRbPosition(count);
   s->TriggerStepHit(count, holdSeconds, true, false, false);
-}
-
-void PlayerBallController::PickupItem(StackItemMeshType pickupType) {
-  GameManager* hub = gameManager.Get();
-  PlayerStackController* s = stack.Get();
-  if (hub == nullptr || s == nullptr) return;
-  // With every slot taken, or no item of the kind waiting in the pool, the pickup is ignored.
-  if (s->activeItemsCount >= s->Capacity()) return;
-  StackItemMeshController* item = hub->GetStackItemMeshFromPool(pickupType);
-  if (item == nullptr) return;
-  hub->DoHaptic(HapticKind::SoftImpact);
-  hub->PlayAudioEvent(AudioEvent::StackItemPickedUp);
-  hub->OnCoinHit(item->pointValue);
-  hub->ShowBonusPointsText("+" + std::to_string(item->pointValue));
-  s->AddItemToStack(item);
-  if (PlayerController* p = player.Get()) p->verticalOffsetAmount -= 1.0f;
 }
 
 }  // namespace rs

@@ -15,6 +15,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
 #include "player/CameraRigController.h"
+#include "player/CurveSmootherController.h"
 #include "player/GroundProbe.h"
 #include "player/PlayerRigLookup.h"
 #include "player/PlayerStackController.h"
@@ -293,8 +294,11 @@ void PlayerController::OnLateUpdate() {
       tracker->SetPosition(Vec3{a.x, Owner().Position().y, a.z});
     }
   }
-  PlaceSlideControl();
   const GameManager* hub = gameManager.Get();
+  if (CurveSmootherController* smoother = hub != nullptr ? hub->activeCurveSmoother.Get() : nullptr) {
+    smoother->UpdateShadowBall();
+  }
+  PlaceSlideControl();
   if (hub != nullptr && hub->UIOpen) return;
   PlaceStackAndCamera();
 }

@@ -9,6 +9,7 @@ namespace rs {
 
 class Animator;
 class CameraRigController;
+class Collider;
 class DirectionCorrectionController;
 class GameManager;
 class JumpSpotController;
@@ -143,9 +144,15 @@ class PlayerController : public Component {
   void OnUpdate() override;
   void OnLateUpdate() override;
   void OnCollision(const Collision& collision) override;
+  /// The body's own collider touching course correctors, flippers, height locks, position
+  /// correctors, curve boundaries and minimum-velocity volumes (first match acts).
+  void OnTriggerEntry(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
 
  private:
   void ApplyVelocityRules();
+  void DoCourseCorrection(const DirectionCorrectionController& corrector);
+  void DoPositionCorrection(const PositionCorrectionController& corrector);
   void CheckFallenOffTrack();
   bool HasNothingBelow() const;
   /// Level preparation: what the last run's volumes and boosts left on the player ends here,

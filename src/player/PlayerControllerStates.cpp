@@ -14,6 +14,7 @@
 #include "player/PlayerStackController.h"
 #include "player/StackItemController.h"
 #include "player/StackItemMeshController.h"
+#include "track/LavaController.h"
 
 #include <cmath>
 
@@ -132,10 +133,13 @@ void PlayerController::ChangeCanJumpState(bool newState) { canJump = newState; }
 void PlayerController::PlayerEnteredLava(LavaController* lava) {
   GameManager* hub = gameManager.Get();
   if (hub != nullptr) hub->PlayAudioEvent(AudioEvent::LavaHit);
-  // The lava's own sinking speed and fire tracking are read from the lava component, which the
-  // track module has not defined yet: until then the sinking uses `lavaFallVelocity`.
-  (void)lava;
+  activeLavaController = lava;
   isInLava = true;
+  if (lava != nullptr) {
+    lavaFallVelocity = lava->fallVelocity;
+    // The fire follows the steered ball.
+    lava->EnableFireTracking(slideAnchor.Get());
+  }
   if (hub != nullptr) hub->StartContinuousHaptic();
 }
 
@@ -175,9 +179,9 @@ void PlayerController::PlayerLeftLava(bool disableFireTracking) {
     if (hub != nullptr) hub->StopContinuousHaptic();
     return;
   }
-  // The lava's fire follows the steered ball until it is told to stop; that call belongs to the
-  // lava component, which reports its fire tracking itself once it exists in the track module.
-  (void)disableFireTracking;
+  if (disableFireTracking) {
+    if (LavaController* lava = activeLavaController.Get()) lava->DisableFireTracking();
+  }
   if (hub != nullptr) hub->StopContinuousHaptic();
 }
 
