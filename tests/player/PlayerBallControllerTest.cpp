@@ -1,0 +1,262 @@
+#include "support/FeatureLevelFixture.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Time.h"
+#include "player/StackPickupItemController.h"
+#include "player/StackStepDownController.h"
+#include "track/TrackGapCapturerController.h"
+
+#include <string>
+
+namespace rs::test {
+namespace {
+
+// ---- pickups and chests ----------------------------------------------------------------------
+
+class PickupTest : public FeatureLevelFixture {
+ protected:
+  void SetUp() override { PlayLevel("tests/levels/pickup_level.json"); }
+  Collider& PickupCollider(const char* name) { return *Find(name).GetComponent<Collider>(); }
+};
+
+TEST_F(PickupTest, PoolHoldsOneItemForEveryPickupAndChestEntryDirectlyUnderTheTrack) {
+  // The starting ball, two pickups and five chest entries; the pickup nested under a container
+  // gets nothing.
+  EXPECT_EQ(Game().stackItemMeshPool.size(), 8u);
+  int waiting = 0;
+  for (const auto& item : Game().stackItemMeshPool) waiting += item->instantiated ? 0 : 1;
+  EXPECT_EQ(waiting, 7);
+}
+
+TEST_F(PickupTest, PickupAddsOneItemAndItsPointsOnceAndFliesIntoTheBall) {
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return Stack().activeItemsCount == 1; }, 6.0));
+  EXPECT_EQ(BallType(), StackItemMeshType::BallRed);
+  EXPECT_EQ(Game().LevelCoinCount(), 1);
+  EXPECT_EQ(SoundCount("StackItemPickedUp"), 1);
+  EXPECT_EQ(HapticCount(HapticKind::SoftImpact), 1);
+  EXPECT_LT(Player().verticalOffsetAmount, 0.0f) << "the slide control dips as the item arrives";
+  // The ball stays inside the pickup's volume for several more steps: nothing more is added.
+  Frames(6);
+  EXPECT_EQ(Stack().activeItemsCount, 1);
+  EXPECT_EQ(Game().LevelCoinCount(), 1);
+  Frames(10);
+  EXPECT_FALSE(GetScene().Find("pickupRed")) << "the pickup flew into the ball and is gone";
+
+  ASSERT_TRUE(RunUntil([&] { return Stack().activeItemsCount == 2; }, 6.0));
+  EXPECT_EQ(BallType(), StackItemMeshType::GemBlue) << "the newest item is the ball";
+  EXPECT_EQ(Game().LevelCoinCount(), 2);
+}
+
+TEST_F(PickupTest, EntryReportedAgainAfterAnExitPaysOutOnce) {
+  // A pair that flickers in and out within a step, or is reported twice, counts once.
+  Collider& pickup = PickupCollider("pickupRed");
+  Ball().OnTriggerEntry(pickup);
+  Ball().OnTriggerExit(pickup);
+  Ball().OnTriggerEntry(pickup);
+  Frames(1);
+  EXPECT_EQ(Stack().activeItemsCount, 1);
+  EXPECT_EQ(Game().LevelCoinCount(), 1);
+  EXPECT_EQ(SoundCount("StackItemPickedUp"), 1);
+}
+
+TEST_F(PickupTest, FullStackRefusesThePickupAndLeavesItWhereItLies) {
+  GiveItems(Stack().Capacity());
+  ASSERT_EQ(Stack().activeItemsCount, Stack().Capacity());
+  Ball().OnTriggerEntry(PickupCollider("pickupRed"));
+  Frames(20);
+  EXPECT_EQ(Stack().activeItemsCount, Stack().Capacity());
+  EXPECT_EQ(Game().LevelCoinCount(), 0);
+  EXPECT_EQ(SoundCount("StackItemPickedUp"), 0);
+  EXPECT_TRUE(GetScene().Find("pickupRed"));
+}
+
+TEST_F(PickupTest, PickupWithoutAPooledItemIsIgnored) {
+  Ball().OnTriggerEntry(PickupCollider("pickupInside"));
+  Frames(20);
+  EXPECT_EQ(Stack().activeItemsCount, 0);
+  EXPECT_EQ(SoundCount("StackItemPickedUp"), 0);
+}
+
+TEST_F(PickupTest, ChestThrowsTheBallUpOpensAndReleasesItsItemsInOrderAQuarterSecondApart) {
+  auto* chest = Find("chest").GetComponent<StackPickupItemController>();
+  ASSERT_EQ(chest->chestContents.size(), 5u);
+  SceneObject* glow = chest->glowingOrb.Get();
+  ASSERT_NE(glow, nullptr);
+  EXPECT_FALSE(glow->ActiveSelf());
+  EXPECT_TRUE(chest->flareParticles->ActiveSelf());
+
+  Ball().OnTriggerEntry(*Find("chest").GetComponent<Collider>());
+  EXPECT_EQ(SoundCount("ChestHit"), 1);
+  EXPECT_EQ(HapticCount(HapticKind::HeavyImpact), 1);
+  EXPECT_TRUE(glow->ActiveSelf());
+  Frames(1);
+  EXPECT_GT(Body().Velocity().y, 1.0f) << "the chest throws the ball up";
+  EXPECT_LT(Body().Velocity().y, 20.0f) << "...without flinging it out of the level";
+
+  // The items arrive 15, 30, 45, 60 and 75 frames of 1/60 s after the touch, even with the game frozen.
+  Time::SetTimeScale(0.0f);
+  std::vector<StackItemMeshType> balls;
+  int elapsed = 1;
+  for (int i = 1; i <= 5; ++i) {
+    Frames(15 * i - 2 - elapsed);
+    EXPECT_EQ(Stack().activeItemsCount, i - 1) << "item " << i << " not before its time";
+    Frames(3);
+    elapsed = 15 * i + 1;
+    EXPECT_EQ(Stack().activeItemsCount, i);
+    balls.push_back(BallType());
+  }
+  Time::SetTimeScale(1.0f);
+  EXPECT_EQ(balls, chest->chestContents);
+  EXPECT_EQ(SoundCount("StackItemPickedUp"), 5);
+  EXPECT_EQ(Game().LevelCoinCount(), 5);
+  Seconds(10.0);
+  EXPECT_FALSE(GetScene().Find("chest")) << "an opened chest is gone ten seconds later";
+}
+
+// ---- steps -----------------------------------------------------------------------------------
+
+class StepTest : public FeatureLevelFixture {
+ protected:
+  void SetUp() override {
+    PlayLevel("tests/levels/step_level.json");
+    step_ = Find("step").GetComponent<StackStepDownController>();
+  }
+  StackStepDownController* step_ = nullptr;
+};
+
+struct StepCase {
+  const char* name;
+  int items;
+  bool survives;
+  int left;
+};
+
+class StepHeightTest : public StepTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(StepHeightTest, StepOfTwoCostsTwoItemsOrKills) {
+  const StepCase& c = GetParam();
+  GiveItems(c.items);
+  Launch();
+  ASSERT_TRUE(RunPast(11.0f));
+  Frames(30);
+  EXPECT_EQ(Player().playerDied, !c.survives);
+  EXPECT_EQ(SoundCount("WallHit"), 1);
+  if (!c.survives) {
+    EXPECT_FALSE(step_->isHit);
+    return;
+  }
+  EXPECT_EQ(Stack().activeItemsCount, c.left);
+  EXPECT_EQ(Game().LevelCoinCount(), 2) << "the ball and the item above it stay behind and score";
+  EXPECT_GT(Body().Position().y, 2.0f) << "the body rolls on at the upper level";
+  EXPECT_TRUE(step_->isHit);
+  EXPECT_FALSE(step_->InitialStep->GetComponent<Collider>()->Enabled());
+  EXPECT_TRUE(step_->SecondaryCollider->ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stacks, StepHeightTest,
+                         ::testing::Values(StepCase{"ThreeItemsLeaveOne", 3, true, 1},
+                                           StepCase{"TwoItemsLeaveTheBareBall", 2, true, 0},
+                                           StepCase{"OneItemIsTooFew", 1, false, 1}),
+                         [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StepTest, StepTooTallWithinTheGracePeriodIsIgnored) {
+  Player().durationToPreventDeath = 60.0f;
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return SoundCount("WallHit") == 1; }, 8.0));
+  Frames(10);
+  EXPECT_FALSE(Player().playerDied);
+  EXPECT_FALSE(step_->isHit) << "the dispatch stops at the ignored death";
+  EXPECT_LT(Body().Position().y, 1.0f);
+}
+
+TEST_F(StepTest, StepNotAheadOfTheRaysIsIgnored) {
+  // The ball waits ten units before the step: its forward rays reach three.
+  GiveItems(3);
+  Ball().OnTriggerEntry(*step_->InitialStep->GetComponent<Collider>());
+  EXPECT_EQ(SoundCount("WallHit"), 0);
+  EXPECT_EQ(Stack().activeItemsCount, 3);
+}
+
+// ---- barriers and gaps -----------------------------------------------------------------------
+
+struct ObstacleCase {
+  const char* name;
+  const char* obstacle;  // the one left active
+  int items;
+  bool survives;
+  int heavyImpacts;
+};
+
+class ObstacleTest : public FeatureLevelFixture, public ::testing::WithParamInterface<ObstacleCase> {};
+
+TEST_P(ObstacleTest, FollowsTheItemCount) {
+  const ObstacleCase& c = GetParam();
+  PlayLevel("tests/levels/barrier_gap_level.json");
+  Find(std::string(c.obstacle) == "barrier" ? "gap" : "barrier").SetActive(false);
+  GiveItems(c.items);
+  Launch();
+  ASSERT_TRUE(RunPast(std::string(c.obstacle) == "barrier" ? 8.0f : 24.0f, 20.0));
+  Frames(60);
+  EXPECT_EQ(Player().playerDied, !c.survives);
+  EXPECT_EQ(HapticCount(HapticKind::HeavyImpact), c.heavyImpacts);
+  if (c.survives) {
+    EXPECT_EQ(Stack().activeItemsCount, 0);
+    EXPECT_GT(Body().Position().y, 0.3f) << "the ball rolls on at track level";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, ObstacleTest,
+    ::testing::Values(ObstacleCase{"BarrierOfTwoWithTwo", "barrier", 2, true, 0},
+                      ObstacleCase{"BarrierOfTwoWithOne", "barrier", 1, false, 0},
+                      ObstacleCase{"GapOfTwoWithTwo", "gap", 2, true, 0},
+                      ObstacleCase{"GapOfTwoWithOne", "gap", 1, false, 1},
+                      ObstacleCase{"GapOfTwoWithNone", "gap", 0, false, 0}),
+    [](const ::testing::TestParamInfo<ObstacleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FeatureLevelFixture, BarrierScoresWhatItKnocksOffAndActsOnce) {
+  PlayLevel("tests/levels/barrier_gap_level.json");
+  GiveItems(3);
+  Collider& barrier = *Find("barrier").GetComponent<Collider>();
+  Ball().OnTriggerEntry(barrier);
+  EXPECT_FALSE(barrier.Enabled());
+  EXPECT_EQ(Stack().activeItemsCount, 1);
+  EXPECT_EQ(Game().LevelCoinCount(), 2);
+  EXPECT_EQ(SoundCount("WallHit"), 1);
+  EXPECT_EQ(HapticCount(HapticKind::MediumImpact), 1);
+}
+
+TEST_F(FeatureLevelFixture, GapBelowTheBallDoesNothing) {
+  PlayLevel("tests/levels/barrier_gap_level.json");
+  auto* gap = Find("gap").GetComponent<TrackGapCapturerController>();
+  gap->capturingTrackCenterPoint->SetPosition(Vec3{0.0f, -0.2f, 20.0f});
+  GiveItems(2);
+  Ball().OnTriggerEntry(*gap->captureMesh->Owner().GetComponent<Collider>());
+  EXPECT_EQ(Stack().activeItemsCount, 2);
+  EXPECT_FALSE(gap->stage2Collider->ActiveSelf());
+}
+
+// ---- two features in one physics step --------------------------------------------------------
+
+TEST_F(FeatureLevelFixture, TwoFeaturesTouchedInOneStepBothApply) {
+  PlayLevel("tests/levels/barrier_gap_level.json");
+  Collider& barrier = *Find("barrier").GetComponent<Collider>();
+  // One item and the pickup beside the barrier make the two that the barrier takes.
+  GiveItems(1);
+  std::string error;
+  const Template* pickup = library_.LoadTemplate("templates/features/pickup.json", error);
+  ASSERT_NE(pickup, nullptr) << error;
+  SceneObject* placed = GetScene().Instantiate(*pickup, &Find("track"));
+  Frames(1);
+  Game().InstantiateNewStackItemMesh(StackItemMeshType::BallRed, false, false);
+  Ball().OnTriggerEntry(*placed->GetComponent<Collider>());
+  Ball().OnTriggerEntry(barrier);
+  EXPECT_FALSE(Player().playerDied);
+  EXPECT_EQ(Stack().activeItemsCount, 0);
+  EXPECT_EQ(Sounds().back(), "WallHit");
+}
+
+}  // namespace
+}  // namespace rs::test
