@@ -38,11 +38,11 @@ class PlayerBallController : public Component {
   /// Adds one item of `pickupType` from the game's item pool at the bottom of the stack, with
   /// its sound, haptic and points. Ignored when the pool has none waiting or the stack is full.
   void PickupItem(StackItemMeshType pickupType);
+
+ private:
   /// True when one of the player's forward rays meets `collider` within 3 units and that
   /// collider belongs to a step: only a step lying ahead of the ball counts.
   bool checkRaycastFoward(const Collider& collider) const;
-
- private:
   /// The rows after the coin, pickup and step rows (camera change to speed boost); true when
   /// one of them acted.
   bool DispatchTrackFeature(SceneObject& touched);
