@@ -9,6 +9,7 @@ void CameraChangeController::Describe(Fields<CameraChangeController>& f) {
   f.Add("enabled", &C::enabled)
       .Add("cameraChangeEase", &C::cameraChangeEase)
       .Add("cameraChangeDuration", &C::cameraChangeDuration)
+      .Range(0)
       .Add("rotatorChangeDirection", &C::rotatorChangeDirection);
 }
 

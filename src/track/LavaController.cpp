@@ -9,7 +9,7 @@ constexpr float kFireAfterglowSeconds = 2.0f;
 }  // namespace
 
 void LavaController::Describe(Fields<LavaController>& f) {
-  f.Add("fallVelocity", &LavaController::fallVelocity).Add("fireParticles", &LavaController::fireParticles);
+  f.Add("fallVelocity", &LavaController::fallVelocity).Range(0).Add("fireParticles", &LavaController::fireParticles);
 }
 
 void LavaController::OnBeforeFirstFrame() {

@@ -7,7 +7,9 @@ namespace rs {
 void SliderWidthChangeController::Describe(Fields<SliderWidthChangeController>& f) {
   using C = SliderWidthChangeController;
   f.Add("sliderWidth", &C::sliderWidth)
-      .Add("changeDuration", &C::changeDuration);
+      .Range(0)
+      .Add("changeDuration", &C::changeDuration)
+      .Range(0);
 }
 
 void SliderWidthChangeController::OnBeforeFirstFrame() {

@@ -6,7 +6,8 @@ namespace rs {
 void SpeedBoostController::Describe(Fields<SpeedBoostController>& f) {
   using C = SpeedBoostController;
   f.Add("speedBoostAmount", &C::speedBoostAmount)
-      .Add("speedBoostTime", &C::speedBoostTime);
+      .Add("speedBoostTime", &C::speedBoostTime)
+      .Range(0);
 }
 
 }  // namespace rs

@@ -11,7 +11,8 @@ void TrackGapCapturerController::Describe(Fields<TrackGapCapturerController>& f)
       .Add("captureMesh", &C::captureMesh)
       .Add("doNotFollowMesh", &C::doNotFollowMesh)
       .Add("stage2Collider", &C::stage2Collider)
-      .Add("secondsNotToFollowY", &C::secondsNotToFollowY);
+      .Add("secondsNotToFollowY", &C::secondsNotToFollowY)
+      .Range(0);
 }
 
 void TrackGapCapturerController::OnBeforeFirstFrame() {

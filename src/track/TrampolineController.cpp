@@ -18,6 +18,7 @@ void TrampolineController::Describe(Fields<TrampolineController>& f) {
   using C = TrampolineController;
   f.Add("jumpVelocity", &C::jumpVelocity)
       .Add("timeToNotFollowY", &C::timeToNotFollowY)
+      .Range(0)
       .Add("meshContainer", &C::meshContainer)
       .Add("forceDirection", &C::forceDirection);
 }

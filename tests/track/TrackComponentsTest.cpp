@@ -81,6 +81,8 @@ TEST_F(FeatureDataFaultsTest, NameTheFileObjectAndField) {
   };
   const Case cases[] = {
       {R"({"type": "StackStepDownController", "stepHeight": 1.5})", "StackStepDownController.stepHeight: expected integer"},
+      {R"({"type": "StackStepDownController", "stepHeight": 0})", "StackStepDownController.stepHeight: expected a value of at least 1"},
+      {R"({"type": "LavaController", "fallVelocity": -3})", "LavaController.fallVelocity: expected a value of at least 0"},
       {R"({"type": "StackPickupItemController", "chestContents": ["BallRed", "Pebble"]})",
        "StackPickupItemController.chestContents[1]: unknown StackItemMeshType \"Pebble\""},
       {R"({"type": "LavaController", "fallVelocity": "fast"})", "LavaController.fallVelocity: expected"},
