@@ -24,6 +24,13 @@ class JumpReceiverController : public Component {
   /// Four ramp meshes, flashed in order.
   std::vector<Ref<MeshRenderer>> ramps;
   Ref<TrackPartController> trackPart;
+
+  void OnBeforeFirstFrame() override;
+  /// Catches the ball on every entry.
+  void OnTriggerEntry(Collider& other) override;
+
+ private:
+  void TweenMeshColor();
 };
 
 }  // namespace rs

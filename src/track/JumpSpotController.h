@@ -17,6 +17,11 @@ class JumpSpotController : public Component {
   Ref<PlayerController> player;
   /// Horizontal distance from the centre within which jumping is allowed.
   float minDistanceAllowJump = 0.75f;
+
+  void OnTriggerEntry(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+  /// Keeps the player's `canJump` in step with its horizontal distance to the spot's centre.
+  void OnUpdate() override;
 };
 
 }  // namespace rs

@@ -30,6 +30,17 @@ class JumperController : public Component {
   float minJumpTriggerDistance = 0.25f;
   Ref<TrackPartController> trackPart;
   Ref<RigidBody> player;
+
+  void OnBeforeFirstFrame() override;
+  void OnTriggerEntry(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+  void OnUpdate() override;
+
+  /// The launch: the ball leaves along `jumpDirection` at `jumpVelocity` without spin, the pad flashes.
+  void TriggerPlayerJump();
+
+ private:
+  void TweenMeshColor();
 };
 
 }  // namespace rs

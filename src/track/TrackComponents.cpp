@@ -7,6 +7,7 @@
 #include "track/DirectionCorrectionController.h"
 #include "track/DirectionCorrectionFlipper.h"
 #include "track/DoNotFollowYController.h"
+#include "track/ElevatorController.h"
 #include "track/EndPlatformController.h"
 #include "track/JumpReceiverController.h"
 #include "track/JumpSpotController.h"
@@ -27,6 +28,7 @@ namespace rs {
 
 void RegisterTrackComponents() {
   TypeRegistry::Register<EndPlatformController>();
+  TypeRegistry::Register<ElevatorController>();
   TypeRegistry::Register<TrackCoinGeneratorController>();
   TypeRegistry::Register<CoinController>();
   TypeRegistry::Register<CoinGridGenerator>();

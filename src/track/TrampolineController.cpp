@@ -36,6 +36,8 @@ void TrampolineController::DoHit(PlayerController* player) {
   }
   RigidBody* body = player != nullptr ? player->rb.Get() : nullptr;
   if (body != nullptr && forceDirection) body->SetVelocity(forceDirection->Forward() * jumpVelocity);
+  // The bounce is a launch: the fall rule leaves the flight alone until the ball lands.
+  if (player != nullptr) player->HoldInFlight();
   if (CameraRigController* rig = camRig.Get()) rig->SuspendFollowingY(timeToNotFollowY);
 }
 

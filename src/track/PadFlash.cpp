@@ -1,0 +1,39 @@
+#include "track/PadFlash.h"
+
+#include "game/GameManager.h"
+#include "level/LevelController.h"
+#include "level/TrackPartController.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/tween/Tween.h"
+
+namespace rs {
+
+namespace {
+constexpr const char* kEmissionColor = "_EmissionColor";
+}  // namespace
+
+void PadFlash::Set(MeshRenderer* renderer, const ColorRGBA& color) {
+  if (renderer == nullptr) return;
+  renderer->GetMaterial().SetColor(kEmissionColor, color);
+}
+
+TweenHandle PadFlash::To(MeshRenderer* renderer, const ColorRGBA& to, float duration, Ease ease) {
+  if (renderer == nullptr) return TweenHandle{};
+  Material& material = renderer->GetMaterial();
+  return Tween::Color(
+             material, [&material] { return material.GetColor(kEmissionColor); },
+             [&material](const ColorRGBA& c) { material.SetColor(kEmissionColor, c); }, to, duration)
+      .SetEase(ease);
+}
+
+GameManager* PadFlash::ManagerOf(const TrackPartController* part) {
+  if (part == nullptr) return nullptr;
+  const LevelController* level = part->level.Get();
+  return level != nullptr ? level->gameManager.Get() : nullptr;
+}
+
+float PadFlash::HorizontalDistance(const Vec3& a, const Vec3& b) {
+  return glm::length(Vec2{a.x - b.x, a.z - b.z});
+}
+
+}  // namespace rs

@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/tween/TweenHandle.h"
+
+namespace rs {
+
+class GameManager;
+class MeshRenderer;
+class TrackPartController;
+
+/// The light of the launch pads and the elevator: each renderer's own material instance carries
+/// "_EmissionColor", so pads never light each other up.
+class PadFlash {
+ public:
+  static void Set(MeshRenderer* renderer, const ColorRGBA& color);
+  /// Tweens the emission from its current value to `to` on scaled time (no-op without a renderer).
+  static TweenHandle To(MeshRenderer* renderer, const ColorRGBA& to, float duration, Ease ease);
+  /// The hub a track feature reaches through its track part, or nullptr.
+  static GameManager* ManagerOf(const TrackPartController* part);
+  /// Distance between two positions ignoring height.
+  static float HorizontalDistance(const Vec3& a, const Vec3& b);
+};
+
+}  // namespace rs

@@ -1,0 +1,154 @@
+// Jump pads, landing pads, trampolines and the elevator in a small level: a jump pad throws the
+// ball over a gap onto a landing pad, a trampoline bounces it once, an elevator lifts it onto the
+// upper track that leads to the end.
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "support/FeatureLevelFixture.h"
+#include "track/ElevatorController.h"
+#include "track/JumpReceiverController.h"
+#include "track/JumpSpotController.h"
+#include "track/JumperController.h"
+#include "track/TrampolineController.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace rs::test {
+namespace {
+
+constexpr const char* kLevel = "tests/levels/launch_level.json";
+
+class LaunchPadTest : public FeatureLevelFixture {
+ protected:
+  template <class T>
+  T& Feature(const char* name) {
+    SceneObject* object = GetScene().Find(name);
+    EXPECT_NE(object, nullptr) << name;
+    return *object->GetComponent<T>();
+  }
+  static ColorRGBA Emission(const Ref<MeshRenderer>& renderer) {
+    return renderer->GetMaterial().GetColor("_EmissionColor");
+  }
+  Vec3 VelocityWhen(const std::function<bool()>& done, double seconds) {
+    EXPECT_TRUE(RunUntil(done, seconds));
+    return Body().Velocity();
+  }
+};
+
+class JumpSpeedTest : public LaunchPadTest, public ::testing::WithParamInterface<float> {};
+
+// Over a range of launch speeds the ball lands on the landing pad (its catching volume is 8 high),
+// goes on at resumeVelocity and never counts as having left the track in flight.
+TEST_P(JumpSpeedTest, TheJumpPadThrowsTheBallOverTheGapOntoTheLandingPad) {
+  const float speed = GetParam();
+  PlayLevel(kLevel);
+  auto& jumper = Feature<JumperController>("jumpPad");
+  auto& receiver = Feature<JumpReceiverController>("landingPad");
+  jumper.jumpVelocity = speed;
+  Launch();
+  const Vec3 launched = VelocityWhen([&] { return Body().Velocity().y > 1.0f || Player().playerDied; }, 15.0);
+  EXPECT_NEAR(glm::length(launched), speed, 0.5f);
+  EXPECT_GT(launched.y, 0.5f * speed);
+  EXPECT_NEAR(Body().Position().z, jumper.Owner().Position().z, 0.25f + glm::length(launched) / 60.0f);
+  EXPECT_GT(Emission(jumper.pad).r, 0.9f);
+  const Vec3 onward = VelocityWhen([&] { return SoundCount("WallHit") > 0 || Player().playerDied; }, 5.0);
+  ASSERT_FALSE(Player().playerDied);
+  EXPECT_NEAR(Body().Position().z, receiver.landingPosition->Position().z, 0.5f);
+  EXPECT_NEAR(onward.z, receiver.resumeVelocity, 1.0f);
+  EXPECT_GE(HapticCount(HapticKind::HeavyImpact), 2);
+  ASSERT_TRUE(RunPast(32.0f));
+  EXPECT_FALSE(Player().playerDied);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, JumpSpeedTest, ::testing::Values(14.0f, 16.0f, 18.0f));
+
+TEST_F(LaunchPadTest, ABallThatLeavesTheJumpPadSidewaysIsNotLaunchedAndThePadStaysLit) {
+  PlayLevel(kLevel);
+  auto& jumper = Feature<JumperController>("jumpPad");
+  Collider* body = Body().GetComponent<Collider>();
+  ASSERT_NE(body, nullptr);
+  jumper.OnTriggerEntry(*body);
+  Body().SetPosition(jumper.Owner().Position() + Vec3{1.0f, 0.5f, 0.0f});
+  jumper.OnUpdate();
+  EXPECT_TRUE(jumper.isTrackingPlayer);
+  jumper.OnTriggerExit(*body);
+  Body().SetPosition(jumper.Owner().Position() + Vec3{0.0f, 0.5f, 0.0f});
+  jumper.OnUpdate();
+  EXPECT_FALSE(jumper.isTrackingPlayer);
+  EXPECT_EQ(SoundCount("SpeedBoost"), 0);
+  EXPECT_EQ(Emission(jumper.pad), ColorRGBA::White());
+}
+
+TEST_F(LaunchPadTest, ATrampolineBouncesOnceAndHoldsTheCameraHeight) {
+  PlayLevel(kLevel);
+  auto& trampoline = Feature<TrampolineController>("trampoline");
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return trampoline.isHit || Player().playerDied; }, 20.0));
+  ASSERT_FALSE(Player().playerDied);
+  const Vec3 bounce = Body().Velocity();
+  EXPECT_GT(bounce.y, 5.0f);
+  // A second hit: no bounce.
+  Body().SetVelocity(Vec3{0.0f, 0.0f, 3.0f});
+  trampoline.DoHit(&Player());
+  EXPECT_EQ(Body().Velocity(), (Vec3{0.0f, 0.0f, 3.0f}));
+}
+
+TEST_F(LaunchPadTest, TheElevatorCarriesTheBallUpOnceAndReleasesItAlongTheArrivalEnd) {
+  PlayLevel(kLevel);
+  auto& elevator = Feature<ElevatorController>("elevator");
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return elevator.playerIsCaptured || Player().playerDied; }, 30.0));
+  ASSERT_FALSE(Player().playerDied);
+  EXPECT_TRUE(Body().IsKinematic());
+  EXPECT_EQ(Emission(elevator.pad).a, 1.0f);
+  // The ride: the ball rises with the platform and is released at the top along +Z.
+  ASSERT_TRUE(RunUntil([&] { return !Body().IsKinematic(); }, elevator.elevatorDuration + 1.0));
+  EXPECT_NEAR(Body().Position().y, elevator.endPosition->Position().y + 0.5f, 0.1f);
+  EXPECT_NEAR(Body().Velocity().z, elevator.releaseVelocity, 0.5f);
+  EXPECT_NEAR(Body().Velocity().x, 0.0f, 0.01f);
+  EXPECT_EQ(Body().Owner().Parent(), GetScene().Find("PlayerRig"));
+  EXPECT_FALSE(Player().playerDied);
+  // A second visit lights the pad but starts no ride.
+  Collider* body = Body().GetComponent<Collider>();
+  elevator.OnTriggerEntry(*body);
+  Body().SetPosition(elevator.elevatorPlatform->Position() + Vec3{0.0f, 0.5f, 0.0f});
+  elevator.OnUpdate();
+  EXPECT_FALSE(Body().IsKinematic());
+  ASSERT_TRUE(RunUntil([&] { return Player().playerWon || Player().playerDied; }, 30.0));
+  EXPECT_TRUE(Player().playerWon);
+}
+
+TEST_F(LaunchPadTest, ABallOffTheElevatorsCentreIsNotCaptured) {
+  PlayLevel(kLevel);
+  auto& elevator = Feature<ElevatorController>("elevator");
+  Collider* body = Body().GetComponent<Collider>();
+  elevator.OnTriggerEntry(*body);
+  Body().SetPosition(elevator.elevatorPlatform->Position() + Vec3{0.15f, 0.5f, 0.0f});
+  elevator.OnUpdate();
+  EXPECT_FALSE(elevator.playerIsCaptured);
+  Body().SetPosition(elevator.elevatorPlatform->Position() + Vec3{0.05f, 0.5f, 0.05f});
+  elevator.OnUpdate();
+  EXPECT_TRUE(elevator.playerIsCaptured);
+}
+
+TEST_F(LaunchPadTest, AJumpSpotOffersTheJumpOnlyNearItsCentre) {
+  PlayLevel(kLevel);
+  SceneObject& spotObject = *GetScene().CreateObject("spot");
+  spotObject.SetPosition(Vec3{0.0f, 0.0f, 5.0f});
+  auto& spot = *spotObject.AddComponent<JumpSpotController>();
+  Collider* body = Body().GetComponent<Collider>();
+  spot.OnTriggerEntry(*body);
+  EXPECT_EQ(Player().activeJumpSpot.Get(), &spot);
+  struct Case { float x; bool canJump; };
+  for (const Case c : {Case{0.5f, true}, Case{0.76f, false}, Case{0.0f, true}, Case{2.0f, false}}) {
+    Body().SetPosition(Vec3{c.x, 3.0f, 5.0f});
+    spot.OnUpdate();
+    EXPECT_EQ(Player().canJump, c.canJump) << c.x;
+  }
+  spot.OnTriggerExit(*body);
+  EXPECT_EQ(Player().activeJumpSpot.Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace rs::test
