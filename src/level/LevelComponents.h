@@ -2,7 +2,8 @@
 
 namespace rs {
 
-/// Makes the level components (LevelController, TrackPartController) loadable by name.
+/// Makes the level components (LevelController, TrackPartController, TrackMeshBuilder) loadable by
+/// name, and has the content library expand level files written in the compact track notation.
 void RegisterLevelComponents();
 
 }  // namespace rs

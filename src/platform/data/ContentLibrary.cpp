@@ -22,6 +22,11 @@ using Json = nlohmann::json;
 namespace {
 ContentLibrary* gCurrentLibrary = nullptr;
 
+ContentLibrary::DocumentExpander& Expander() {
+  static ContentLibrary::DocumentExpander expander;
+  return expander;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -377,6 +382,7 @@ ContentLibrary::~ContentLibrary() {
 }
 
 ContentLibrary* ContentLibrary::Current() { return gCurrentLibrary; }
+void ContentLibrary::SetDocumentExpander(DocumentExpander expander) { Expander() = std::move(expander); }
 void ContentLibrary::SetCurrent(ContentLibrary* library) { gCurrentLibrary = library; }
 
 std::string ContentLibrary::FullPath(const std::string& relative) const {
@@ -411,6 +417,7 @@ const Template* ContentLibrary::LoadTemplate(const std::string& spec, std::strin
     error = DisplayPath(file) + ": " + why;
     return nullptr;
   }
+  if (Expander() && !Expander()(*this, DisplayPath(file), doc, error)) return nullptr;
   loading_.push_back(file);
   FileLoader loader(*this, file, doc);
   const Template* result = nullptr;
@@ -469,6 +476,7 @@ std::unique_ptr<Template> ContentLibrary::ParseTemplate(const std::string& displ
     error = DisplayPath(displayName) + ": /: a template file needs an \"object\" tree";
     return nullptr;
   }
+  if (Expander() && !Expander()(*this, displayName, doc, error)) return nullptr;
   FileLoader loader(*this, displayName, doc);
   std::unique_ptr<SceneObject> root = loader.BuildUnit(doc["object"], error);
   if (!root) return nullptr;

@@ -1,4 +1,7 @@
 #pragma once
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -39,6 +42,14 @@ class ContentLibrary {
 
   /// A template by spec ("dir/file.json", "dir/file.json#name"); nullptr and `error` on a fault.
   const Template* LoadTemplate(const std::string& spec, std::string& error);
+
+  /// Rewrites a template file's own shorthand into the format above before it is built (the
+  /// game's compact track notation). Called with every template file read and the name messages
+  /// give it ("content/levels/level_01.json"); false and `error` stop loading. One for the process, set at
+  /// start-up with the component types; none by default.
+  using DocumentExpander =
+      std::function<bool(const ContentLibrary& library, const std::string& displayName, nlohmann::json& doc, std::string& error)>;
+  static void SetDocumentExpander(DocumentExpander expander);
 
   /// Builds the "objects" of a scene file into `scene`. Every object is in the scene before the
   /// first creation hook runs. False and `error` on a fault (the scene is left untouched).

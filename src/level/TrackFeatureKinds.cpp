@@ -1,0 +1,232 @@
+#include "level/TrackFeatureKinds.h"
+
+#include "player/StackItemMeshType.h"
+
+#include <cstdio>
+
+namespace rs {
+
+namespace {
+
+using Json = nlohmann::json;
+
+Json Vec(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+
+// A node at the feature's place, turned with the track.
+Json PlacedNode(const TrackFeatureLayout& f, const std::string& name, const Vec3& offsetUp = Vec3{0.0f}) {
+  return Json{{"name", name}, {"position", Vec(f.position + offsetUp)}, {"rotation", Json::array({0.0f, f.pose.heading, 0.0f})}};
+}
+
+Json FromTemplate(const TrackFeatureLayout& f, TrackFeatureOutput& out, const Json& overrides) {
+  Json node = PlacedNode(f, out.name);
+  node["instance"] = out.kit.templates.value(f.type, "");
+  if (!overrides.empty()) node["overrides"] = overrides;
+  return node;
+}
+
+bool ReadItemKind(NotationReader& r, const char* key, const Json& value, std::string& out) {
+  bool known = false;
+  if (value.is_string()) {
+    for (const auto& [name, kind] : EnumNames<StackItemMeshType>::values) known = known || value.get<std::string>() == name;
+  }
+  if (!known) {
+    return r.Fail(key, "expected the name of a stack item kind (BallRed, GemBlue, Barrel3 ...), got " +
+                           detail::DescribeJson(value));
+  }
+  out = value.get<std::string>();
+  return true;
+}
+
+bool ReadPickup(NotationReader& r, TrackFeatureLayout& f) {
+  std::string item;
+  if (!r.Has("item")) return r.Fail("item", "missing (the stack item kind it gives)");
+  if (!ReadItemKind(r, "item", r.Entry()["item"], item)) return false;
+  f.entry["item"] = item;
+  return true;
+}
+
+bool ReadChest(NotationReader& r, TrackFeatureLayout&) {
+  if (!r.Has("items") || !r.Entry()["items"].is_array() || r.Entry()["items"].empty()) {
+    return r.Fail("items", "expected a list of stack item kinds the chest gives");
+  }
+  const Json& items = r.Entry()["items"];
+  for (size_t i = 0; i < items.size(); ++i) {
+    std::string item;
+    if (!ReadItemKind(r, ("items[" + std::to_string(i) + "]").c_str(), items[i], item)) return false;
+  }
+  return true;
+}
+
+bool ReadBarrier(NotationReader& r, TrackFeatureLayout& f) {
+  int count = 1;
+  float width = 0.0f;
+  if (!r.Integer("count", count, 1, 3) || !r.Number("width", width, 0.5f, 12.0f)) return false;
+  f.entry["count"] = count;
+  if (!r.Has("width")) f.entry["width"] = 0.0f;
+  return true;
+}
+
+void EmitBarrier(const TrackFeatureLayout& f, TrackFeatureOutput& out) {
+  const int count = f.entry.value("count", 1);
+  float width = f.entry.value("width", 0.0f);
+  if (width <= 0.0f) width = out.kit.trackWidth;
+  const float height = static_cast<float>(count);
+  char mesh[96];
+  std::snprintf(mesh, sizeof mesh, "box:x=%g,y=%g,z=0.3", static_cast<double>(width), static_cast<double>(height));
+  Json node = PlacedNode(f, out.name);
+  node["tag"] = "RotatorBarrier" + std::to_string(count);
+  node["components"] = Json::array({Json{{"type", "BoxCollider"},
+                                         {"isTrigger", true},
+                                         {"center", Json::array({0.0f, height * 0.5f, 0.0f})},
+                                         {"size", Json::array({width, height, 0.4f})}}});
+  node["children"] = Json::array({Json{{"name", "wall"},
+                                       {"position", Json::array({0.0f, height * 0.5f, 0.0f})},
+                                       {"components", Json::array({Json{{"type", "MeshRenderer"},
+                                                                        {"mesh", mesh},
+                                                                        {"material", out.kit.barrierMaterial}}})}}});
+  out.trackChildren.push_back(std::move(node));
+}
+
+bool ReadStep(NotationReader& r, TrackFeatureLayout& f) {
+  int height = 1;
+  if (!r.Integer("height", height, 1, 6, true)) return false;
+  f.entry["height"] = height;
+  return true;
+}
+
+bool ReadGap(NotationReader& r, TrackFeatureLayout& f) {
+  float length = 2.0f;
+  int items = 1;
+  if (!r.Number("length", length, 0.5f, 8.0f) || !r.Integer("items", items, 1, 6)) return false;
+  f.length = length;
+  f.entry["items"] = items;
+  return true;
+}
+
+bool ReadLava(NotationReader& r, TrackFeatureLayout& f) {
+  float length = 4.0f;
+  float width = 0.0f;
+  if (!r.Number("length", length, 0.5f, 30.0f) || !r.Number("width", width, 0.5f, 12.0f)) return false;
+  f.length = length;
+  return true;
+}
+
+bool ReadCoins(NotationReader& r, TrackFeatureLayout& f) {
+  static const char* const kPatterns[] = {"Default", "OffsetMinusOne", "OffsetPlusOne", "ZigZag",
+                                          "Zig",     "Zag",            "Filled",        "FilledDense",
+                                          "ZigZagEased", "ZigEased",   "ZagEased",      nullptr};
+  int count = 5;
+  std::string pattern = "Default";
+  float spread = 1.0f;
+  if (!r.Integer("count", count, 1, 60, true) || !r.Choice("pattern", pattern, kPatterns) ||
+      !r.Number("spread", spread, 0.0f, 2.0f)) {
+    return false;
+  }
+  f.entry["pattern"] = pattern;
+  f.entry["spread"] = spread;
+  // A pattern reaches as far as its spread.
+  f.lane = (pattern == "Default") ? 0.0f : spread;
+  return true;
+}
+
+TrackSurfaceEffect NoEffect(const TrackFeatureLayout&) { return {}; }
+
+std::vector<TrackFeatureKind> BuildKinds() {
+  std::vector<TrackFeatureKind> kinds;
+  kinds.push_back({"pickup", {"item", nullptr}, true, "StackPickupItemController", ReadPickup, NoEffect,
+                   [](const TrackFeatureLayout& f, TrackFeatureOutput& out) {
+                     out.trackChildren.push_back(FromTemplate(
+                         f, out, Json{{"StackPickupItemController", Json{{"stackItemType", f.entry["item"]}}}}));
+                   }});
+  kinds.push_back({"chest", {"items", nullptr}, true, "StackPickupItemController", ReadChest, NoEffect,
+                   [](const TrackFeatureLayout& f, TrackFeatureOutput& out) {
+                     out.trackChildren.push_back(FromTemplate(
+                         f, out,
+                         Json{{"StackPickupItemController", Json{{"isChest", true}, {"chestContents", f.entry["items"]}}}}));
+                   }});
+  kinds.push_back({"barrier", {"count", "width", nullptr}, false, "", ReadBarrier, NoEffect, EmitBarrier});
+  kinds.push_back({"step", {"height", nullptr}, false, "StackStepDownController", ReadStep,
+                   [](const TrackFeatureLayout& f) { return TrackSurfaceEffect{0.0f, f.entry.value("height", 1.0f)}; },
+                   [](const TrackFeatureLayout& f, TrackFeatureOutput& out) {
+                     out.trackChildren.push_back(FromTemplate(
+                         f, out, Json{{"StackStepDownController", Json{{"stepHeight", f.entry["height"]}}}}));
+                   }});
+  kinds.push_back({"gap", {"length", "items", nullptr}, false, "TrackGapCapturerController", ReadGap,
+                   [](const TrackFeatureLayout& f) { return TrackSurfaceEffect{f.length, 0.0f}; },
+                   [](const TrackFeatureLayout& f, TrackFeatureOutput& out) {
+                     Json node = FromTemplate(f, out, Json::object());
+                     node["scale"] = Json::array({1.0f, 1.0f, f.length});
+                     out.trackChildren.push_back(std::move(node));
+                   }});
+  kinds.push_back({"lava", {"length", "width", nullptr}, false, "LavaController", ReadLava, NoEffect,
+                   [](const TrackFeatureLayout& f, TrackFeatureOutput& out) {
+                     Json node = FromTemplate(f, out, Json::object());
+                     const float width = f.entry.value("width", 0.0f) > 0.0f ? f.entry.value("width", 0.0f)
+                                                                             : out.kit.trackWidth;
+                     node["scale"] = Json::array({width, 1.0f, f.length});
+                     out.trackChildren.push_back(std::move(node));
+                   }});
+  kinds.push_back({"coins", {"count", "pattern", "spread", nullptr}, true, "TrackCoinGeneratorController", ReadCoins,
+                   NoEffect, [](const TrackFeatureLayout& f, TrackFeatureOutput& out) {
+                     const bool curve = out.partNode.value("comment", "") == "curve";
+                     out.partNode["components"].push_back(Json{{"type", "TrackCoinGeneratorController"},
+                                                               {"EnableCoinGeneration", true},
+                                                               {"autoInitCoinGeneration", true},
+                                                               {"coinCount", f.entry["count"]},
+                                                               {"coinTemplate", out.kit.templates.value("coin", "")},
+                                                               {"trackPartType", curve ? "Curve" : "Straight"},
+                                                               {"generationPattern", f.entry["pattern"]},
+                                                               {"centerToSideDistance", f.entry["spread"]}});
+                   }});
+  return kinds;
+}
+
+const std::vector<TrackFeatureKind>& Kinds() {
+  static const std::vector<TrackFeatureKind> kinds = BuildKinds();
+  return kinds;
+}
+
+}  // namespace
+
+const TrackFeatureKind* FindTrackFeatureKind(const std::string& name) {
+  for (const TrackFeatureKind& k : Kinds()) {
+    if (k.name == name) return &k;
+  }
+  return nullptr;
+}
+
+const TrackFeatureKind& TemplateFeatureKind() {
+  // Pads, elevators, movable pieces, modifier volumes: anything the kit names a template for is
+  // placed at its place along the part, turned with the track, with its own fields overridden.
+  static const TrackFeatureKind kind{
+      "template", {"heading", "lift", "overrides", nullptr}, false, "",
+      [](NotationReader& r, TrackFeatureLayout& f) {
+        float heading = 0.0f;
+        float lift = 0.0f;
+        if (!r.Number("heading", heading, -360.0f, 360.0f) || !r.Number("lift", lift, -10.0f, 30.0f)) return false;
+        if (r.Has("overrides") && !r.Entry()["overrides"].is_object()) {
+          return r.Fail("overrides", "expected {\"ComponentType\": {fields}}, got " +
+                                         detail::DescribeJson(r.Entry()["overrides"]));
+        }
+        f.entry["heading"] = heading;
+        f.entry["lift"] = lift;
+        return true;
+      },
+      NoEffect,
+      [](const TrackFeatureLayout& f, TrackFeatureOutput& out) {
+        Json node = FromTemplate(f, out, f.entry.value("overrides", Json::object()));
+        const float lift = f.entry.value("lift", 0.0f);
+        node["position"] = Vec(f.position + Vec3{0.0f, lift, 0.0f});
+        node["rotation"] = Json::array({0.0f, f.pose.heading + f.entry.value("heading", 0.0f), 0.0f});
+        out.trackChildren.push_back(std::move(node));
+      }};
+  return kind;
+}
+
+std::string TrackFeatureKindList() {
+  std::string list;
+  for (const TrackFeatureKind& k : Kinds()) list += (list.empty() ? "" : ", ") + k.name;
+  return list;
+}
+
+}  // namespace rs

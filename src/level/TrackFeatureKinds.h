@@ -1,0 +1,69 @@
+#pragma once
+#include "level/NotationReader.h"
+#include "level/TrackLayout.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rs {
+
+/// Designer values the compact notation fills in: templates of the features, materials, sizes.
+/// Read from content/levels/kit.json.
+struct TrackKit {
+  float trackWidth = 5.0f;
+  float thickness = 0.5f;
+  float railWidth = 0.3f;
+  float railHeight = 0.6f;
+  /// How far sideways the steered ball reaches from the centre line, and how close to it a
+  /// feature must lie to be touched (for the reachability check).
+  float steeringReach = 1.0f;
+  float touchRadius = 0.9f;
+  std::string barrierMaterial = "special_orange";
+  std::string endTemplate = "templates/tracks/end_platform.json";
+  /// Feature type -> template file, for features made from a template.
+  nlohmann::json templates = nlohmann::json::object();
+};
+
+/// What a feature does to the driving surface at its place: a hole of `cut` units, then the
+/// surface continues `rise` units higher.
+struct TrackSurfaceEffect {
+  float cut = 0.0f;
+  float rise = 0.0f;
+};
+
+/// Where an expanding feature writes its scene objects.
+struct TrackFeatureOutput {
+  const TrackKit& kit;
+  std::string trackPath;          // "/Level03/track"
+  std::string name;               // a name unique in the level: "p07_pickup_1"
+  nlohmann::json& trackChildren;  // direct children of the track parent (pickups must be there)
+  nlohmann::json& partNode;       // the part's own node (part-wide features add components to it)
+};
+
+/// One kind of feature of the compact notation. Adding a kind is one entry of the table in
+/// TrackFeatureKinds.cpp: its fields, its effect on the surface and the objects it makes.
+struct TrackFeatureKind {
+  std::string name;
+  /// The fields it has besides type, at and lane (null-terminated list for the unknown-field check).
+  std::vector<const char*> fields;
+  /// Must lie within the steering reach to count as reachable (pickups, coins).
+  bool mustBeReachable = false;
+  /// The component this kind needs in the build; an empty name when it needs none.
+  std::string component;
+  /// Reads and checks the kind's own fields; may set `feature.length`.
+  std::function<bool(NotationReader&, TrackFeatureLayout&)> read;
+  std::function<TrackSurfaceEffect(const TrackFeatureLayout&)> effect;
+  std::function<void(const TrackFeatureLayout&, TrackFeatureOutput&)> emit;
+};
+
+/// The kinds in the table, by name; nullptr for an unknown name.
+const TrackFeatureKind* FindTrackFeatureKind(const std::string& name);
+/// The kind of a feature type that is no built-in kind but names a template in the kit.
+const TrackFeatureKind& TemplateFeatureKind();
+/// "barrier, chest, coins, ..." for messages.
+std::string TrackFeatureKindList();
+
+}  // namespace rs

@@ -1,0 +1,42 @@
+#pragma once
+#include "level/TrackPath.h"
+#include "platform/render/Mesh.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace rs {
+
+/// A rectangle across the track, relative to the centre line of the driving surface: from `left`
+/// to `right` sideways (world units, + is right) and from `bottom` to `top` in height.
+struct TrackCrossSection {
+  float left = -2.5f;
+  float right = 2.5f;
+  float bottom = -0.5f;
+  float top = 0.0f;
+};
+
+/// Closed solids swept along consecutive track pieces, in the space of the first piece's start
+/// (origin, heading +Z). Consecutive pieces share their seam vertices exactly, so a collider made
+/// of one sweep has no gap and no step where pieces meet.
+class TrackSweep {
+ public:
+  /// Adds the solid of `section` swept along `pieces` (each starting where the one before ends).
+  void Add(const std::vector<TrackPieceShape>& pieces, const TrackCrossSection& section);
+
+  /// The triangles as a render mesh (flat normals, vertices not shared between faces).
+  void ToMesh(Mesh& out) const;
+  const std::vector<Vec3>& Vertices() const { return vertices_; }
+  const std::vector<uint32_t>& Indices() const { return indices_; }
+
+  /// Samples every `step` units or finer along a piece; at least two samples.
+  static int SampleCount(const TrackPieceShape& piece);
+
+ private:
+  void Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& outward);
+
+  std::vector<Vec3> vertices_;
+  std::vector<uint32_t> indices_;
+};
+
+}  // namespace rs
