@@ -4,6 +4,7 @@
 
 #include "game/GameBootstrap.h"
 #include "game/GameManager.h"
+#include "kit/LevelBot.h"
 #include "level/LevelJump.h"
 #include "platform/core/Log.h"
 #include "platform/data/ContentLibrary.h"
@@ -108,6 +109,15 @@ bool GameRuntime::Start(App& app, Engine& engine, std::string& error) {
     if (inputScript_ == nullptr) return false;
     engine.AddSystem(inputScript_.get());
   }
+  if (bot_ != nullptr) {
+    // The bot's pointer events go through a script of their own, in the slot a replay takes.
+    if (app.ActiveInput() == nullptr || inputScript_ != nullptr) {
+      error = app.ActiveInput() == nullptr ? "the bot needs the shell's input system"
+                                           : "the bot gives the input itself: drop --input and --record";
+      return false;
+    }
+    if (!bot_->Attach(engine, *app.ActiveInput(), error)) return false;
+  }
   watch_ = std::make_unique<CutShortWatch>(*this);
   engine.AddSystem(watch_.get());
 
@@ -135,12 +145,14 @@ bool GameRuntime::BuildScene(Engine& engine, std::string& error) {
       return false;
     }
   }
+  if (bot_ != nullptr) bot_->OnSceneBuilt(engine.GetScene(), *content_);
   return true;
 }
 
 void GameRuntime::Stop(Engine& engine) {
   if (watch_ != nullptr) engine.RemoveSystem(watch_.get());
   if (inputScript_ != nullptr) engine.RemoveSystem(inputScript_.get());
+  if (bot_ != nullptr) bot_->Detach(engine);
   // The SDKs must go while the engine they are registered with still exists.
   sdks_.reset();
 }

@@ -16,6 +16,7 @@ class ContentLibrary;
 class DesktopSdks;
 class Engine;
 class InputScript;
+class LevelBot;
 class Journal;
 class PhysicsWorld;
 class PreferenceStore;
@@ -28,6 +29,8 @@ class GameRuntime {
 
   /// Sets the hooks of `app` (start, scene, stop) to run the game.
   void Attach(App& app);
+  /// Has `bot` play through the pointer (`rollstack bot`); it must outlive the run.
+  void UseBot(LevelBot* bot) { bot_ = bot; }
 
   /// After App::Run returned 0: kExitFailure with a message on `err` when the journal or the
   /// input recording was cut short (whoever reads it relies on it), else 0.
@@ -51,6 +54,7 @@ class GameRuntime {
   std::unique_ptr<InputScript> inputScript_;
   std::unique_ptr<ContentLibrary> content_;
   std::unique_ptr<CutShortWatch> watch_;
+  LevelBot* bot_ = nullptr;
 };
 
 }  // namespace rs

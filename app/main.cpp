@@ -1,5 +1,6 @@
 #include "GameFiles.h"
 #include "GameRuntime.h"
+#include "KitCommands.h"
 #include "ShellTools.h"
 #include "platform/shell/App.h"
 #include "platform/shell/CommandLine.h"
@@ -7,6 +8,9 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
+  // The level kit's commands take options of their own and hand the game's on.
+  if (auto exitCode = rs::RunKitCommand(argc, argv)) return *exitCode;
+
   rs::AppOptions options;
   options.version = ROLLSTACK_VERSION;
   options.dataDir = ROLLSTACK_DEFAULT_CONTENT;

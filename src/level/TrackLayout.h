@@ -16,6 +16,8 @@ struct TrackSpan {
   TrackPose start;
   TrackPieceShape shape;
   int run = 0;
+  /// Where the span begins along its part.
+  float at = 0.0f;
 };
 
 /// One part of a compact track, expanded: where it lies and what is on it.

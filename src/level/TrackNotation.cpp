@@ -160,6 +160,7 @@ void LayOutSpans(TrackPartLayout& part, const TrackPieceShape& shape, std::vecto
     span.shape.grade = shape.grade;
     span.shape.gradeTransition = std::max(0.0f, shape.gradeTransition - a);
     span.run = run;
+    span.at = a;
     part.spans.push_back(span);
   };
   for (const SurfaceBreak& b : breaks) {

@@ -42,6 +42,9 @@ class TrackNotation {
   /// Lays the track of `doc` out: parts, spans, features, drop point and end.
   static bool Parse(const TrackKit& kit, const std::string& file, const nlohmann::json& doc, TrackLayout& layout,
                     std::string& error);
+  /// The name the expansion gives a feature's object under the track ("p07_pickup2": part 7,
+  /// entry 2 of its features).
+  static std::string FeatureName(const TrackFeatureLayout& feature);
   /// Parse, then writes the scene objects into doc["object"] and removes the notation's keys.
   static bool Expand(const TrackKit& kit, const std::string& file, nlohmann::json& doc, std::string& error);
 };

@@ -118,6 +118,10 @@ Json SurfaceNode(const TrackKit& kit, const TrackLayout& layout) {
 
 }  // namespace
 
+std::string TrackNotation::FeatureName(const TrackFeatureLayout& feature) {
+  return Numbered("p%02zu_", static_cast<size_t>(feature.part)) + feature.type + std::to_string(feature.index);
+}
+
 bool TrackNotation::Expand(const TrackKit& kit, const std::string& file, Json& doc, std::string& error) {
   TrackLayout layout;
   if (!Parse(kit, file, doc, layout, error)) return false;
@@ -147,7 +151,7 @@ bool TrackNotation::Expand(const TrackKit& kit, const std::string& file, Json& d
   Json featureChildren = Json::array();
   for (size_t k = 0; k < layout.features.size(); ++k) {
     const TrackFeatureLayout& f = layout.features[k];
-    TrackFeatureOutput out{kit, trackPath, Numbered("p%02zu_", static_cast<size_t>(f.part)) + f.type + std::to_string(f.index),
+    TrackFeatureOutput out{kit, trackPath, FeatureName(f),
                            featureChildren, partNodes[static_cast<size_t>(f.part)]};
     f.kind->emit(f, out);
   }

@@ -145,6 +145,14 @@ void InputScript::Replay(double now) {
   // The events are due now; the InputSystem registered after this script samples them.
 }
 
+void InputScript::Push(const InputScriptEvent& event) {
+  InputScriptEvent read;
+  std::string why;
+  if (!ParseLine(FormatLine(event), read, why)) return;
+  if (!events_.empty() && read.t < events_.back().t) read.t = events_.back().t;
+  events_.push_back(read);
+}
+
 void InputScript::Record(double now) {
   const PointerState& pointer = Input::Pointer();
   const float width = static_cast<float>(Input::ScreenWidth());

@@ -52,6 +52,11 @@ class InputScript final : public EngineSystem {
   /// Recording: writes out what is buffered; false when any line was lost. True for a replay.
   bool FlushRecording();
 
+  /// Appends an event to a replay while it plays (a bot writing the script as it goes), as if it
+  /// had been read from a file: it goes through the same text form, so a recording of the pushed
+  /// events replays to the same pointer positions. Events must not go back in time.
+  void Push(const InputScriptEvent& event);
+
   /// Replay: every event has been handed over.
   bool Finished() const { return next_ >= events_.size(); }
   const std::vector<InputScriptEvent>& Events() const { return events_; }

@@ -1,0 +1,115 @@
+#include "KitCommands.h"
+
+#include "GameRuntime.h"
+#include "kit/LevelBot.h"
+#include "platform/shell/App.h"
+#include "platform/shell/CommandLine.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace rs {
+
+int RunLevelsCommand(const std::vector<std::string>& args, const char* self);
+
+namespace {
+
+constexpr int kExitLost = 3;
+
+constexpr const char* kBotUsage =
+    "usage: rollstack bot (--level N | --bonus N) [--seed S] [--no-steer] [--record FILE] [--give-up SECONDS]\n"
+    "                     [game options: --videos, --prefs, --journal, --data, --ads, ...]\n"
+    "Plays the level headless through the pointer and prints one JSON line (level, seed, result,\n"
+    "seconds, coins, items, points). Exit status 0 when won, 3 when lost, 2 for bad options.\n";
+
+bool ReadInt(const std::string& flag, const std::string& text, long long lo, long long hi, long long& out) {
+  char* end = nullptr;
+  out = std::strtoll(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || out < lo || out > hi) {
+    std::cerr << "rollstack bot: " << flag << " expects a whole number from " << lo << " to " << hi << ", got \""
+              << text << "\"\n"
+              << kBotUsage;
+    return false;
+  }
+  return true;
+}
+
+int RunBot(const std::vector<std::string>& args, const char* self) {
+  BotOptions bot;
+  std::vector<std::string> game = {self, "--headless", "--log-level", "warn"};
+  bool chosen = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    long long value = 0;
+    if ((a == "--level" || a == "--bonus") && hasValue) {
+      if (!ReadInt(a, args[++i], 1, 10000, value)) return kExitUsage;
+      bot.level = static_cast<int>(value);
+      bot.bonus = a == "--bonus";
+      chosen = true;
+      // A bonus run starts from a fresh look at level 1, then the bonus level is chosen.
+      game.insert(game.end(), {"--level", bot.bonus ? "1" : args[i]});
+    } else if (a == "--seed" && hasValue) {
+      if (!ReadInt(a, args[++i], 0, 1LL << 62, value)) return kExitUsage;
+      bot.seed = static_cast<uint64_t>(value);
+    } else if (a == "--record" && hasValue) {
+      bot.recordPath = args[++i];
+    } else if (a == "--give-up" && hasValue) {
+      if (!ReadInt(a, args[++i], 1, 100000, value)) return kExitUsage;
+      bot.giveUpSeconds = static_cast<double>(value);
+    } else if (a == "--no-steer") {
+      bot.steer = false;
+    } else if (a == "--help" || a == "-h") {
+      std::cout << kBotUsage;
+      return 0;
+    } else if (a == "--input" || a == "--headless" || a == "--screenshot") {
+      std::cerr << "rollstack bot: " << a << " is not for the bot (it plays headless and gives the input itself)\n"
+                << kBotUsage;
+      return kExitUsage;
+    } else {
+      game.push_back(a);
+    }
+  }
+  if (!chosen) {
+    std::cerr << "rollstack bot: say which level: --level N or --bonus N\n" << kBotUsage;
+    return kExitUsage;
+  }
+  game.insert(game.end(), {"--seed", std::to_string(bot.seed)});
+
+  std::vector<const char*> argv;
+  for (const std::string& g : game) argv.push_back(g.c_str());
+  AppOptions options;
+  options.version = ROLLSTACK_VERSION;
+  options.dataDir = ROLLSTACK_DEFAULT_CONTENT;
+  if (auto exitCode = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options, std::cout, std::cerr)) {
+    return *exitCode;
+  }
+  LevelBot player(bot);
+  GameRuntime runtime(options);
+  runtime.UseBot(&player);
+  App app(options);
+  runtime.Attach(app);
+  const int status = app.Run(std::cerr);
+  if (status != 0) return status;
+  if (!player.Result().finished) {
+    std::cerr << "rollstack bot: the run stopped before the level was won or lost\n";
+    return kExitFailure;
+  }
+  std::cout << player.ResultLine() << std::endl;
+  return player.Result().won ? 0 : kExitLost;
+}
+
+}  // namespace
+
+std::optional<int> RunKitCommand(int argc, const char* const* argv) {
+  if (argc < 2) return std::nullopt;
+  const std::string command = argv[1];
+  if (command != "bot" && command != "levels") return std::nullopt;
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  return command == "bot" ? RunBot(args, argv[0]) : RunLevelsCommand(args, argv[0]);
+}
+
+}  // namespace rs

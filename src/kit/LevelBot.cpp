@@ -1,0 +1,353 @@
+#include "kit/LevelBot.h"
+
+#include "game/GameManager.h"
+#include "game/PreferenceKeys.h"
+#include "level/LevelController.h"
+#include "level/TrackFeatureKinds.h"
+#include "level/TrackNotation.h"
+#include "platform/core/Log.h"
+#include "platform/data/ContentLibrary.h"
+#include "platform/input/InputScript.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/scene/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
+#include "platform/scene/Time.h"
+#include "platform/store/Prefs.h"
+#include "player/PlayerController.h"
+#include "player/PlayerStackController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace rs {
+
+namespace {
+// A finger in the lower half of the screen, where a press starts the run and steers.
+constexpr float kFingerHeight = 0.25f;
+// How far a finger travels in one frame at most (screen fractions): a quick swipe, not a jump.
+constexpr float kFingerStep = 0.05f;
+// A person looks again every so often and keeps the same aim in between.
+constexpr double kLookMin = 0.08;
+constexpr double kLookMax = 0.2;
+// Ball radius and some room: how close a barrier's edge may come to the ball's centre.
+constexpr float kClearance = 0.65f;
+// How far sideways from its centre the ball picks things up.
+constexpr float kTouchReach = 0.8f;
+// A won run is over once the cash-in has stopped adding points for this long.
+constexpr double kSettledSeconds = 2.5;
+constexpr double kSettleLimit = 30.0;
+
+bool IsWanted(const std::string& type) { return type == "pickup" || type == "chest"; }
+bool IsAvoided(const std::string& type) { return type == "barrier" || type == "lava"; }
+}  // namespace
+
+LevelBot::LevelBot(BotOptions options) : options_(std::move(options)), random_(static_cast<uint32_t>(options_.seed)) {}
+
+LevelBot::~LevelBot() {
+  if (record_ != nullptr) std::fclose(record_);
+}
+
+bool LevelBot::Attach(Engine& engine, InputSystem& input, std::string& error) {
+  if (!options_.recordPath.empty()) {
+    record_ = std::fopen(options_.recordPath.c_str(), "wb");
+    if (record_ == nullptr) {
+      error = options_.recordPath + ": cannot write the bot's input recording";
+      return false;
+    }
+  }
+  ownedScript_ = InputScript::ParseReplay("bot", "", input, error);
+  if (ownedScript_ == nullptr) return false;
+  script_ = ownedScript_.get();
+  // The bot decides first in the frame's input sampling, then its script hands the events over,
+  // exactly where a replayed file would.
+  engine.AddSystem(this);
+  engine.AddSystem(script_);
+  return true;
+}
+
+void LevelBot::Detach(Engine& engine) {
+  if (script_ != nullptr) engine.RemoveSystem(script_);
+  engine.RemoveSystem(this);
+}
+
+void LevelBot::OnSceneBuilt(Scene& scene, const ContentLibrary& library) {
+  library_ = &library;
+  (void)scene;
+  if (options_.bonus) {
+    Prefs::SetInt(prefkeys::kPlayBonusLevel, 1);
+    Prefs::SetInt(prefkeys::kBonusLevelIndex, options_.level - 1);
+  }
+}
+
+void LevelBot::SampleInput(Engine& engine) {
+  const double now = engine.GetTime().realtimeSinceStartup;
+  switch (phase_) {
+    case Phase::WaitForLevel:
+      FindLevel(engine);
+      break;
+    case Phase::WaitToStart:
+      if (now >= startAt_) {
+        for (SceneObject* coin : [&] {
+               std::vector<SceneObject*> found;
+               engine.GetScene().FindAllWithTag("Coin", found);
+               return found;
+             }()) {
+          coins_.emplace_back(coin);
+          coinStartY_.push_back(coin->Position().y);
+        }
+        Press(now, 0.5f + std::uniform_real_distribution<float>(-0.03f, 0.03f)(random_));
+        startAt_ = Time::TimeSinceLevelLoad();
+        phase_ = Phase::Running;
+      }
+      break;
+    case Phase::Running: {
+      if (player_->playerWon || player_->playerDied) {
+        result_.won = player_->playerWon;
+        result_.seconds = Time::TimeSinceLevelLoad() - startAt_;
+        if (const PlayerStackController* stack = player_->stack.Get()) result_.items = stack->activeItemsCount;
+        if (down_) Release(now);
+        endedAt_ = now;
+        lastPointsChange_ = now;
+        lastPoints_ = game_->LevelCoinCount();
+        phase_ = result_.won ? Phase::Settling : Phase::Done;
+        break;
+      }
+      if (Time::TimeSinceLevelLoad() - startAt_ > options_.giveUpSeconds) {
+        result_.why = "timeout";
+        result_.seconds = Time::TimeSinceLevelLoad() - startAt_;
+        phase_ = Phase::Done;
+        break;
+      }
+      if (!options_.steer) {
+        if (down_) Release(now);
+        break;
+      }
+      Steer(engine, now);
+      break;
+    }
+    case Phase::Settling:
+      if (game_->LevelCoinCount() != lastPoints_) {
+        lastPoints_ = game_->LevelCoinCount();
+        lastPointsChange_ = now;
+      }
+      if (now - lastPointsChange_ >= kSettledSeconds || now - endedAt_ > kSettleLimit) phase_ = Phase::Done;
+      break;
+    case Phase::Done:
+      Finish(engine, now);
+      break;
+  }
+}
+
+void LevelBot::FindLevel(Engine& engine) {
+  if (game_ == nullptr) {
+    SceneObject* hub = engine.GetScene().Find("GameManager");
+    game_ = hub != nullptr ? hub->GetComponent<GameManager>() : nullptr;
+    if (game_ == nullptr) return;
+  }
+  LevelController* level = game_->currentLevel.Get();
+  player_ = game_->player.Get();
+  if (level == nullptr || player_ == nullptr || !game_->AllowPlayerUpdate()) return;
+
+  const std::vector<TemplateRef>& list = level->isBonusLevel ? game_->bonusLevels : game_->levels;
+  const int index = level->isBonusLevel ? game_->currentBonusLevelIndex : game_->currentLevelIndex;
+  if (library_ != nullptr && index >= 0 && static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)]) {
+    const std::string& source = list[static_cast<size_t>(index)]->Source();
+    const std::string relative = source.substr(source.find('/') + 1);
+    TrackLayout layout;
+    std::string error;
+    if (TrackNotation::ParseFile(*library_, relative, layout, error)) {
+      layout_ = std::move(layout);
+    } else {
+      // A level placed by hand still plays: the bot then steers by the coins alone.
+      log::info("bot: {} (steering without the track's features)", error);
+    }
+  }
+  if (layout_) {
+    progress_ = std::make_unique<TrackProgress>(*layout_);
+    SceneObject* track = level->trackParts.Get();
+    std::vector<float> partAlong;
+    float along = 0.0f;
+    for (const TrackPartLayout& part : layout_->parts) {
+      partAlong.push_back(along);
+      along += part.length;
+    }
+    for (const TrackFeatureLayout& f : layout_->features) {
+      Feature feature;
+      feature.layout = &f;
+      feature.along = partAlong[static_cast<size_t>(f.part)] + f.at;
+      feature.wanted = IsWanted(f.type);
+      if (!feature.wanted && !IsAvoided(f.type)) continue;
+      if (track != nullptr) feature.object = track->FindChild(TrackNotation::FeatureName(f));
+      feature.hadObject = feature.object.Get() != nullptr;
+      float width = f.entry.value("width", 0.0f);
+      if (width <= 0.0f) width = layout_->parts[static_cast<size_t>(f.part)].width;
+      feature.halfWidth = width * 0.5f;
+      features_.push_back(feature);
+    }
+  }
+  startAt_ = engine.GetTime().realtimeSinceStartup + std::uniform_real_distribution<double>(0.6, 1.2)(random_);
+  phase_ = Phase::WaitToStart;
+}
+
+float LevelBot::ChooseLateral(const TrackPlace& ball, float speed) const {
+  const float reach = player_->slideWidth - 0.05f;
+  const float lo = ball.lateral - reach;
+  const float hi = ball.lateral + reach;
+  const float lookahead = std::max(6.0f, speed * 1.6f);
+
+  // The nearest thing ahead worth steering for.
+  float wantAlong = 1e9f;
+  float want = std::clamp(0.0f, lo, hi);
+  auto consider = [&](float along, float lateral) {
+    if (along < ball.along - 0.3f || along > ball.along + lookahead || along >= wantAlong) return;
+    if (lateral < lo - kTouchReach || lateral > hi + kTouchReach) return;
+    wantAlong = along;
+    want = std::clamp(lateral, lo, hi);
+  };
+  for (const Feature& f : features_) {
+    if (!f.wanted) continue;
+    // A pickup that has been taken is gone from the track.
+    const SceneObject* o = f.object.Get();
+    if (f.hadObject && (o == nullptr || !o->ActiveInHierarchy())) continue;
+    consider(f.along, f.layout->lane);
+  }
+  for (size_t i = 0; i < coins_.size(); ++i) {
+    const SceneObject* coin = coins_[i].Get();
+    if (coin == nullptr || !coin->ActiveInHierarchy() || coin->Position().y > coinStartY_[i] + 0.3f) continue;
+    const TrackPlace at = progress_ ? progress_->Locate(coin->Position(), ball.along) : TrackPlace{};
+    consider(at.along, at.lateral);
+  }
+
+  // What must not be touched before it: barriers and lava the ball can pass beside.
+  struct Blocked {
+    float from, to;
+  };
+  Blocked blocked[16];
+  int count = 0;
+  for (const Feature& f : features_) {
+    if (f.wanted || count == 16) continue;
+    const float start = f.along;
+    const float end = start + f.layout->length;
+    if (end < ball.along - 0.5f || start > ball.along + lookahead || start > wantAlong + 1.0f) continue;
+    blocked[count++] = {f.layout->lane - f.halfWidth - kClearance, f.layout->lane + f.halfWidth + kClearance};
+  }
+  auto isFree = [&](float x) {
+    for (int i = 0; i < count; ++i) {
+      if (x > blocked[i].from && x < blocked[i].to) return false;
+    }
+    return true;
+  };
+  if (isFree(want)) return want;
+  // The free place within reach nearest to what it wanted.
+  float best = want;
+  float bestCost = 1e9f;
+  auto tryAt = [&](float x) {
+    if (x < lo || x > hi || !isFree(x)) return;
+    if (std::fabs(x - want) < bestCost) {
+      bestCost = std::fabs(x - want);
+      best = x;
+    }
+  };
+  tryAt(lo);
+  tryAt(hi);
+  for (int i = 0; i < count; ++i) {
+    tryAt(blocked[i].from - 0.01f);
+    tryAt(blocked[i].to + 0.01f);
+  }
+  return best;
+}
+
+void LevelBot::Steer(Engine& engine, double now) {
+  RigidBody* body = player_->rb.Get();
+  SceneObject* anchor = player_->slideAnchor.Get();
+  // A finger just put down steers from where it landed once the game has seen it land.
+  if (body == nullptr || anchor == nullptr || now < steerFrom_) return;
+  const Vec3 position = player_->Owner().Position();
+  const TrackPlace place = progress_ ? progress_->Locate(position, lastAlong_) : TrackPlace{};
+  lastAlong_ = place.along;
+  if (now >= nextLook_) {
+    nextLook_ = now + std::uniform_real_distribution<double>(kLookMin, kLookMax)(random_);
+    wobble_ = std::uniform_real_distribution<float>(-0.08f, 0.08f)(random_);
+    aim_ = ChooseLateral(place, glm::length(body->Velocity())) + wobble_;
+  }
+  const float reach = player_->slideWidth - 0.02f;
+  const float desired = std::clamp(aim_ - place.lateral, -reach, reach);
+
+  // The anchor eases towards ballStartX + (pointer - touchStartX) x gain each frame.
+  const float width = static_cast<float>(Input::ScreenWidth());
+  const float dt = 1.0f / 60.0f;
+  const float gain = player_->touchMovementMultiplier * dt * player_->widthRatio;
+  if (width <= 0.0f || gain <= 0.0f) return;
+  const float targetPixels = player_->touchStartX + (desired - player_->ballStartX) / gain;
+  float target = targetPixels / width;
+  if (target < 0.02f || target > 0.98f) {
+    // The finger ran out of screen: lift it and put it down again in the middle.
+    Release(now);
+    return;
+  }
+  if (!down_) {
+    Press(now, 0.5f);
+    return;
+  }
+  const float step = std::clamp(target - fingerX_, -kFingerStep, kFingerStep);
+  if (std::fabs(step) * width >= 0.5f) MoveTo(now, fingerX_ + step);
+  (void)engine;
+}
+
+void LevelBot::Press(double now, float x) {
+  Push(now, x, true);
+  steerFrom_ = now + 0.05;
+}
+void LevelBot::MoveTo(double now, float x) { Push(now, x, true); }
+void LevelBot::Release(double now) { Push(now, fingerX_, false); }
+
+void LevelBot::Push(double now, float x, bool down) {
+  if (!down && !down_) return;
+  InputScriptEvent event{now, std::clamp(x, 0.0f, 1.0f), kFingerHeight, down};
+  script_->Push(event);
+  const InputScriptEvent& pushed = script_->Events().back();
+  fingerX_ = pushed.x;
+  down_ = down;
+  if (record_ != nullptr) {
+    std::fputs(InputScript::FormatLine(pushed).c_str(), record_);
+    std::fputc('\n', record_);
+  }
+}
+
+int LevelBot::CountCollectedCoins() const {
+  int collected = 0;
+  for (size_t i = 0; i < coins_.size(); ++i) {
+    const SceneObject* coin = coins_[i].Get();
+    if (coin == nullptr || !coin->ActiveInHierarchy() || coin->Position().y > coinStartY_[i] + 0.3f) ++collected;
+  }
+  return collected;
+}
+
+void LevelBot::Finish(Engine& engine, double now) {
+  (void)now;
+  if (result_.finished) return;
+  result_.finished = true;
+  result_.coins = CountCollectedCoins();
+  result_.points = game_ != nullptr ? game_->LevelCoinCount() : 0;
+  if (record_ != nullptr) {
+    std::fclose(record_);
+    record_ = nullptr;
+  }
+  engine.RequestQuit();
+}
+
+std::string LevelBot::ResultLine() const {
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "{\"level\": %d, %s\"seed\": %llu, \"result\": \"%s\", \"seconds\": %.2f, \"coins\": %d, "
+                "\"items\": %d, \"points\": %d%s}",
+                options_.level, options_.bonus ? "\"bonus\": true, " : "",
+                static_cast<unsigned long long>(options_.seed), result_.won ? "won" : "lost", result_.seconds,
+                result_.coins, result_.items, result_.points,
+                result_.why.empty() ? "" : (", \"why\": \"" + result_.why + "\"").c_str());
+  return line;
+}
+
+}  // namespace rs

@@ -1,0 +1,131 @@
+#pragma once
+#include "kit/TrackProgress.h"
+#include "level/TrackLayout.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace rs {
+
+class ContentLibrary;
+class GameManager;
+class InputScript;
+class InputSystem;
+class PlayerController;
+
+/// What `rollstack bot` was asked to play.
+struct BotOptions {
+  /// User-facing level (1-based) of a normal level, or the bonus level (1-based) when `bonus`.
+  int level = 1;
+  bool bonus = false;
+  uint64_t seed = 1;
+  /// false: a player who taps to start and never steers.
+  bool steer = true;
+  /// Write the bot's pointer events here as an input script ("" for none).
+  std::string recordPath;
+  /// Seconds of play after which a run that has neither won nor died counts as lost.
+  double giveUpSeconds = 240.0;
+};
+
+/// How a bot's run ended.
+struct BotResult {
+  bool finished = false;
+  bool won = false;
+  /// Seconds of play from the start of the run to the win or the death.
+  double seconds = 0.0;
+  int coins = 0;
+  /// Items on the ball when the run ended (before a win cashes them in).
+  int items = 0;
+  /// The level's tally of points once the end platform has cashed the stack in.
+  int points = 0;
+  std::string why;  // "", "timeout", "no level"
+};
+
+/// A player that plays one level headless through the pointer alone: it presses in the lower
+/// half to start, then drags left and right to steer for pickups and coins and around barriers
+/// and lava, as a person would (a moment to react, a finger that moves at a finger's speed, a
+/// little unsteadiness that the seed varies). It looks at the scene to decide and never changes
+/// it: every action is a pointer event handed to the same input script replay that `--input`
+/// uses, registered in the same place, so a recording of those events replays to the same run.
+/// Register it with the Engine right before its script (Attach does both).
+class LevelBot final : public EngineSystem {
+ public:
+  explicit LevelBot(BotOptions options);
+  ~LevelBot() override;
+  LevelBot(const LevelBot&) = delete;
+  LevelBot& operator=(const LevelBot&) = delete;
+
+  /// Adds the bot and its live input script to `engine`, feeding `input`. False and `error`
+  /// when the recording cannot be written.
+  bool Attach(Engine& engine, InputSystem& input, std::string& error);
+  /// Takes the bot and its script out of `engine` again.
+  void Detach(Engine& engine);
+  /// After the scene is loaded and before the first level loads: the bonus level is chosen
+  /// through the preference store, as the game's own bonus offer would.
+  void OnSceneBuilt(Scene& scene, const ContentLibrary& library);
+
+  void SampleInput(Engine& engine) override;
+
+  const BotResult& Result() const { return result_; }
+  const BotOptions& Options() const { return options_; }
+  /// The one JSON line `rollstack bot` prints.
+  std::string ResultLine() const;
+
+ private:
+  enum class Phase { WaitForLevel, WaitToStart, Running, Settling, Done };
+  struct Feature {
+    const TrackFeatureLayout* layout = nullptr;
+    Ref<SceneObject> object;
+    bool hadObject = false;
+    bool wanted = false;
+    float along = 0.0f;      // from the track's start
+    float halfWidth = 0.0f;  // sideways half extent of what is to be avoided
+  };
+
+  void FindLevel(Engine& engine);
+  void Steer(Engine& engine, double now);
+  float ChooseLateral(const TrackPlace& ball, float speed) const;
+  void Press(double now, float x);
+  void MoveTo(double now, float x);
+  void Release(double now);
+  void Push(double now, float x, bool down);
+  void Finish(Engine& engine, double now);
+  int CountCollectedCoins() const;
+
+  BotOptions options_;
+  BotResult result_;
+  std::mt19937 random_;
+  InputScript* script_ = nullptr;
+  std::unique_ptr<InputScript> ownedScript_;
+  std::FILE* record_ = nullptr;
+  const ContentLibrary* library_ = nullptr;
+
+  Phase phase_ = Phase::WaitForLevel;
+  GameManager* game_ = nullptr;
+  PlayerController* player_ = nullptr;
+  std::optional<TrackLayout> layout_;
+  std::unique_ptr<TrackProgress> progress_;
+  std::vector<Feature> features_;
+  std::vector<Ref<SceneObject>> coins_;
+  std::vector<float> coinStartY_;
+  float lastAlong_ = -1.0f;
+  double startAt_ = 0.0;
+  double endedAt_ = 0.0;
+  double lastPointsChange_ = 0.0;
+  int lastPoints_ = 0;
+  bool down_ = false;
+  float fingerX_ = 0.0f;
+  float aim_ = 0.0f;
+  double nextLook_ = 0.0;
+  double steerFrom_ = 0.0;
+  float wobble_ = 0.0f;
+};
+
+}  // namespace rs
