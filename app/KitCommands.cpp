@@ -21,6 +21,7 @@ constexpr int kExitLost = 3;
 
 constexpr const char* kBotUsage =
     "usage: rollstack bot (--level N | --bonus N) [--seed S] [--no-steer] [--record FILE] [--give-up SECONDS]\n"
+    "                     [--trace]\n"
     "                     [game options: --videos, --prefs, --journal, --data, --ads, ...]\n"
     "Plays the level headless through the pointer and prints one JSON line (level, seed, result,\n"
     "seconds, coins, items, points). Exit status 0 when won, 3 when lost, 2 for bad options.\n";
@@ -62,6 +63,8 @@ int RunBot(const std::vector<std::string>& args, const char* self) {
       bot.giveUpSeconds = static_cast<double>(value);
     } else if (a == "--no-steer") {
       bot.steer = false;
+    } else if (a == "--trace") {
+      bot.trace = true;
     } else if (a == "--help" || a == "-h") {
       std::cout << kBotUsage;
       return 0;

@@ -120,6 +120,7 @@ void LevelBot::SampleInput(Engine& engine) {
         phase_ = Phase::Done;
         break;
       }
+      Trace(now);
       if (!options_.steer) {
         if (down_) Release(now);
         break;
@@ -274,7 +275,6 @@ void LevelBot::Steer(Engine& engine, double now) {
   }
   const float reach = player_->slideWidth - 0.02f;
   const float desired = std::clamp(aim_ - place.lateral, -reach, reach);
-
   // The anchor eases towards ballStartX + (pointer - touchStartX) x gain each frame.
   const float width = static_cast<float>(Input::ScreenWidth());
   const float dt = 1.0f / 60.0f;
@@ -294,6 +294,19 @@ void LevelBot::Steer(Engine& engine, double now) {
   const float step = std::clamp(target - fingerX_, -kFingerStep, kFingerStep);
   if (std::fabs(step) * width >= 0.5f) MoveTo(now, fingerX_ + step);
   (void)engine;
+}
+
+void LevelBot::Trace(double now) {
+  if (!options_.trace || now < nextTrace_) return;
+  nextTrace_ = now + 0.1;
+  const RigidBody* body = player_->rb.Get();
+  const SceneObject* anchor = player_->slideAnchor.Get();
+  const TrackPlace place = progress_ ? progress_->Locate(player_->Owner().Position(), lastAlong_) : TrackPlace{};
+  std::fprintf(stderr, "bot t=%.2f along=%.2f body=%.2f anchor=%.2f aim=%.2f speed=%.2f items=%d\n", now,
+               static_cast<double>(place.along), static_cast<double>(place.lateral),
+               anchor != nullptr ? static_cast<double>(anchor->LocalPosition().x) : 0.0, static_cast<double>(aim_),
+               body != nullptr ? static_cast<double>(glm::length(body->Velocity())) : 0.0,
+               player_->stack ? player_->stack->activeItemsCount : -1);
 }
 
 void LevelBot::Press(double now, float x) {

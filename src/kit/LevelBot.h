@@ -32,6 +32,8 @@ struct BotOptions {
   std::string recordPath;
   /// Seconds of play after which a run that has neither won nor died counts as lost.
   double giveUpSeconds = 240.0;
+  /// Write what the bot sees and aims at, ten times a second, to stderr (why did it lose?).
+  bool trace = false;
 };
 
 /// How a bot's run ended.
@@ -97,6 +99,7 @@ class LevelBot final : public EngineSystem {
   void Release(double now);
   void Push(double now, float x, bool down);
   void Finish(Engine& engine, double now);
+  void Trace(double now);
   int CountCollectedCoins() const;
 
   BotOptions options_;
@@ -125,6 +128,7 @@ class LevelBot final : public EngineSystem {
   float aim_ = 0.0f;
   double nextLook_ = 0.0;
   double steerFrom_ = 0.0;
+  double nextTrace_ = 0.0;
   float wobble_ = 0.0f;
 };
 

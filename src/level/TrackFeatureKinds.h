@@ -11,7 +11,7 @@
 namespace rs {
 
 /// Designer values the compact notation fills in: templates of the features, materials, sizes.
-/// Read from content/levels/kit.json.
+/// Read from content/tracks/kit.json.
 struct TrackKit {
   float trackWidth = 5.0f;
   float thickness = 0.5f;

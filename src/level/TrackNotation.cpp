@@ -88,7 +88,7 @@ bool ReadFeature(const TrackKit& kit, const std::string& file, size_t partIndex,
   if (kind->component.empty() == false || type == "coins") {
     // Features made from a template need it named in the kit.
     if (type != "coins" && kit.templates.value(type, "").empty()) {
-      r.Fail("type", "the kit (levels/kit.json) names no template for \"" + type + "\"");
+      r.Fail("type", "the kit (tracks/kit.json) names no template for \"" + type + "\"");
       error = r.Error();
       return false;
     }
@@ -183,7 +183,7 @@ int TrackLayout::CountOf(const std::string& type) const {
 }
 
 const TrackKit* TrackNotation::KitOf(const ContentLibrary& library, std::string& error) {
-  static const char* const kKitFile = "levels/kit.json";
+  static const char* const kKitFile = "tracks/kit.json";
   static std::map<std::string, TrackKit> kits;
   auto found = kits.find(library.Root());
   if (found == kits.end()) {

@@ -28,7 +28,7 @@ class ContentLibrary;
 ///   content/levels/level_03.json: track[7]: features[2].lane: expected a number from -2.5 to 2.5, got "x"
 class TrackNotation {
  public:
-  /// The kit of a content folder (levels/kit.json), read once per folder; nullptr and `error`
+  /// The kit of a content folder (tracks/kit.json), read once per folder; nullptr and `error`
   /// when it is missing or faulty.
   static const TrackKit* KitOf(const ContentLibrary& library, std::string& error);
   /// Reads a level file of the content folder and lays its compact track out (tools: checks,
@@ -37,7 +37,7 @@ class TrackNotation {
                         std::string& error);
   /// The file has a compact track.
   static bool Has(const nlohmann::json& doc);
-  /// Reads the kit of designer values (content/levels/kit.json).
+  /// Reads the kit of designer values (content/tracks/kit.json).
   static bool ReadKit(const std::string& path, const std::string& displayName, TrackKit& kit, std::string& error);
   /// Lays the track of `doc` out: parts, spans, features, drop point and end.
   static bool Parse(const TrackKit& kit, const std::string& file, const nlohmann::json& doc, TrackLayout& layout,

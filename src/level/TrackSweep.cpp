@@ -22,8 +22,17 @@ Ring RingAt(const TrackPose& pose, const TrackCrossSection& s) {
 }
 }  // namespace
 
-int TrackSweep::SampleCount(const TrackPieceShape& piece) {
-  return std::max(2, static_cast<int>(std::ceil(piece.length / kSampleSpacing)) + 1);
+std::vector<float> TrackSweep::Samples(const TrackPieceShape& piece) {
+  // A ball rolling fast over many triangle edges picks up a sideways push at each; a straight
+  // stretch of even grade is flat, so it is one long face and the ball crosses no edge on it.
+  std::vector<float> out;
+  const bool curved = piece.turnDegrees != 0.0f;
+  const float eased = curved ? piece.length : std::min(piece.length, std::max(0.0f, piece.gradeTransition));
+  const int count = std::max(2, static_cast<int>(std::ceil(eased / kSampleSpacing)) + 1);
+  for (int i = 0; i < count; ++i) out.push_back(eased * static_cast<float>(i) / static_cast<float>(count - 1));
+  if (eased <= 0.0f) out.resize(1);
+  if (eased < piece.length) out.push_back(piece.length);
+  return out;
 }
 
 void TrackSweep::Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& outward) {
@@ -43,10 +52,9 @@ void TrackSweep::Add(const std::vector<TrackPieceShape>& pieces, const TrackCros
   std::vector<TrackPose> poses;
   TrackPose start;
   for (const TrackPieceShape& piece : pieces) {
-    const int count = SampleCount(piece);
     // The first sample of a later piece is the last of the one before: skip it so seams coincide.
-    for (int i = rings.empty() ? 0 : 1; i < count; ++i) {
-      const float s = piece.length * static_cast<float>(i) / static_cast<float>(count - 1);
+    for (float s : Samples(piece)) {
+      if (!rings.empty() && s == 0.0f) continue;
       const TrackPose pose = piece.PoseAt(start, s);
       poses.push_back(pose);
       rings.push_back(RingAt(pose, section));
@@ -58,7 +66,11 @@ void TrackSweep::Add(const std::vector<TrackPieceShape>& pieces, const TrackCros
     const Ring& r0 = rings[i];
     const Ring& r1 = rings[i + 1];
     const Vec3 right = poses[i].Right();
-    Quad(r0.corner[1], r1.corner[1], r1.corner[2], r0.corner[2], math::kUp);    // top
+    if (i % 2 == 0) {
+      Quad(r0.corner[1], r1.corner[1], r1.corner[2], r0.corner[2], math::kUp);    // top
+    } else {
+      Quad(r1.corner[1], r1.corner[2], r0.corner[2], r0.corner[1], math::kUp);    // top, other diagonal
+    }
     Quad(r0.corner[0], r0.corner[3], r1.corner[3], r1.corner[0], -math::kUp);   // bottom
     Quad(r0.corner[0], r1.corner[0], r1.corner[1], r0.corner[1], -right);       // left side
     Quad(r0.corner[3], r0.corner[2], r1.corner[2], r1.corner[3], right);        // right side

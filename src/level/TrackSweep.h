@@ -29,8 +29,9 @@ class TrackSweep {
   const std::vector<Vec3>& Vertices() const { return vertices_; }
   const std::vector<uint32_t>& Indices() const { return indices_; }
 
-  /// Samples every `step` units or finer along a piece; at least two samples.
-  static int SampleCount(const TrackPieceShape& piece);
+  /// Where along `piece` its cross-sections lie: every half unit on curves and grade changes, the
+  /// ends only on a stretch of even grade.
+  static std::vector<float> Samples(const TrackPieceShape& piece);
 
  private:
   void Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& outward);

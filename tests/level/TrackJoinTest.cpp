@@ -94,5 +94,35 @@ TEST_F(TrackJoinTest, ABallRollsOverEveryJoinWithoutBumpOrDrop) {
   EXPECT_GT(worstBelow, -0.05f);
 }
 
+// A ball that truly rolls (spinning at its speed over its radius) is pushed a little sideways by
+// every triangle edge it crosses; a straight run must not steer it into the rail.
+TEST_F(TrackJoinTest, ARollingBallKeepsItsLineDownAStraightRun) {
+  constexpr const char* kStraight = R"({
+   "object": {"name": "Line", "components": [{"type": "LevelController"}]},
+   "start": {"position": [0, 10, 0]},
+   "track": [{"kind": "straight", "length": 20, "slope": -0.05},
+             {"kind": "straight", "length": 80, "slope": -0.04},
+             {"kind": "straight", "length": 10}]})";
+  std::string error;
+  std::unique_ptr<Template> level = library_.ParseTemplate("line.json", kStraight, error);
+  ASSERT_NE(level, nullptr) << error;
+  GetScene().Instantiate(*level);
+  SceneObject& ball = Ball("ball", Vec3{0.0f, 10.0f + kBallRadius, 3.0f}, kBallRadius);
+  RigidBody& body = Body(ball);
+  body.SetMaxAngularVelocity(50.0f);
+  body.SetDrag(0.05f);
+  body.SetAngularDrag(0.05f);
+  ball.GetComponent<SphereCollider>()->SetFriction(0.6f);
+  constexpr float kSpeed = 6.0f;  // the speed floor of a level keeps it going
+  body.SetVelocity(Vec3{0.0f, 0.0f, kSpeed});
+  while (ball.Position().z < 100.0f && engine_.GetTime().frameCount < 60 * 30) {
+    Frames(1);
+    const Vec3 v = body.Velocity();
+    if (glm::length(v) < kSpeed) body.SetVelocity(math::Normalize(v) * kSpeed);
+  }
+  EXPECT_GE(ball.Position().z, 100.0f);
+  EXPECT_LT(std::fabs(ball.Position().x), 0.35f);
+}
+
 }  // namespace
 }  // namespace rs::test

@@ -130,7 +130,8 @@ TEST(TrackNotationTest, TheLoaderNamesTheLevelFileOfAFault) {
       std::filesystem::temp_directory_path() /
       ("rs_notation_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())) / "content";
   std::filesystem::create_directories(root / "levels");
-  std::ofstream(root / "levels/kit.json") << R"({"trackWidth": 5})";
+  std::filesystem::create_directories(root / "tracks");
+  std::ofstream(root / "tracks/kit.json") << R"({"trackWidth": 5})";
   std::ofstream(root / "levels/bad.json") << LevelDoc(Json::parse(R"([
     {"kind": "straight", "length": 20},
     {"kind": "straight", "length": 20, "features": [{"type": "barrier", "at": 5, "lane": "left"}]}])")).dump();
