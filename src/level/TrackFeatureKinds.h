@@ -23,7 +23,10 @@ struct TrackKit {
   float touchRadius = 0.9f;
   std::string barrierMaterial = "special_orange";
   std::string endTemplate = "templates/tracks/end_platform.json";
-  /// Feature type -> template file, for features made from a template.
+  /// Length of the hole a gap cuts (its template spans it once it is bridged).
+  float gapLength = 1.0f;
+  /// Feature type -> template file, for features made from a template; "{n}" in the name stands
+  /// for the feature's size (a step's height, a barrier's or gap's item count).
   nlohmann::json templates = nlohmann::json::object();
 };
 
@@ -38,9 +41,11 @@ struct TrackSurfaceEffect {
 struct TrackFeatureOutput {
   const TrackKit& kit;
   std::string trackPath;          // "/Level03/track"
+  std::string surfacePath;        // the surface collider under the feature: "/Level03/surface/run2"
   std::string name;               // a name unique in the level: "p07_pickup_1"
   nlohmann::json& trackChildren;  // direct children of the track parent (pickups must be there)
   nlohmann::json& partNode;       // the part's own node (part-wide features add components to it)
+  const TrackPartLayout& part;
 };
 
 /// One kind of feature of the compact notation. Adding a kind is one entry of the table in

@@ -46,6 +46,7 @@ struct TrackFeatureLayout {
   const TrackFeatureKind* kind = nullptr;
   int part = 0;
   int index = 0;  // in the part's "features"
+  int run = 0;    // the surface collider under it
   float at = 0.0f;
   float lane = 0.0f;
   float length = 0.0f;  // along the track, for features that cover a stretch

@@ -85,16 +85,26 @@ bool ReadFeature(const TrackKit& kit, const std::string& file, size_t partIndex,
     error = r.Error();
     return false;
   }
-  if (kind->component.empty() == false || type == "coins") {
-    // Features made from a template need it named in the kit.
-    if (type != "coins" && kit.templates.value(type, "").empty()) {
-      r.Fail("type", "the kit (tracks/kit.json) names no template for \"" + type + "\"");
-      error = r.Error();
-      return false;
-    }
+  // Barriers have a plain wall of their own for a kit that names no barrier template.
+  const std::string templateKey = (type == "coins" || type == "coinGrid") ? "coin" : type;
+  if (type != "barrier" && kit.templates.value(templateKey, "").empty()) {
+    r.Fail("type", "the kit (tracks/kit.json) names no template for \"" + templateKey + "\"");
+    error = r.Error();
+    return false;
   }
-  if (part.kind == "piece" && type == "coins") {
+  if (type == "coinGrid" && part.kind == "curve") {
+    r.Fail("type", "a coin grid lies on a straight part");
+    error = r.Error();
+    return false;
+  }
+  if (part.kind == "piece" && (type == "coins" || type == "coinGrid")) {
     r.Fail("type", "coins are laid on straight and curved parts, not on a piece");
+    error = r.Error();
+    return false;
+  }
+  if (type == "coins" && part.kind == "curve" && (part.grade != 0.0f || std::fabs(part.start.grade) > 1e-4f)) {
+    // The coins of a curve go round it at the height it starts with.
+    r.Fail("type", "coins round a curve need a level curve: give it slope 0 and end the part before it level");
     error = r.Error();
     return false;
   }
@@ -102,6 +112,7 @@ bool ReadFeature(const TrackKit& kit, const std::string& file, size_t partIndex,
   for (const char* k : kind->fields) keys.push_back(k);
   f.type = type;
   f.kind = kind;
+  f.pose = part.start;  // the heading kinds check; the place along the part comes later
   f.part = static_cast<int>(partIndex);
   f.index = static_cast<int>(featureIndex);
   f.entry = entry;
@@ -112,6 +123,7 @@ bool ReadFeature(const TrackKit& kit, const std::string& file, size_t partIndex,
     error = r.Error();
     return false;
   }
+  if (type == "gap") f.length = kit.gapLength;
   if (f.at + f.length > part.length) {
     r.Fail("length", "reaches past the end of the part (at " + std::to_string(f.at) + " + length " +
                          std::to_string(f.length) + " > part length " + std::to_string(part.length) + ")");
@@ -230,15 +242,15 @@ bool TrackNotation::ReadKit(const std::string& path, const std::string& displayN
   text << in.rdbuf();
   const Json doc = Json::parse(text.str(), nullptr, false, true);
   NotationReader r(displayName, doc, "kit");
-  static const char* const keys[] = {"trackWidth", "thickness",       "railWidth",   "railHeight", "steeringReach",
-                                     "touchRadius", "barrierMaterial", "endTemplate", "templates",  "comment",
-                                     nullptr};
+  static const char* const keys[] = {"trackWidth",  "thickness",       "railWidth",   "railHeight", "steeringReach",
+                                     "touchRadius", "barrierMaterial", "endTemplate", "gapLength",  "templates",
+                                     "comment",     nullptr};
   if (!r.OnlyKeys(keys) || !r.Number("trackWidth", kit.trackWidth, 2.0f, 12.0f) ||
       !r.Number("thickness", kit.thickness, 0.05f, 2.0f) || !r.Number("railWidth", kit.railWidth, 0.05f, 1.0f) ||
       !r.Number("railHeight", kit.railHeight, 0.0f, 3.0f) ||
       !r.Number("steeringReach", kit.steeringReach, 0.0f, 5.0f) ||
       !r.Number("touchRadius", kit.touchRadius, 0.0f, 3.0f) || !r.String("barrierMaterial", kit.barrierMaterial) ||
-      !r.String("endTemplate", kit.endTemplate)) {
+      !r.String("endTemplate", kit.endTemplate) || !r.Number("gapLength", kit.gapLength, 0.5f, 6.0f)) {
     error = r.Error();
     return false;
   }
@@ -349,6 +361,10 @@ bool TrackNotation::Parse(const TrackKit& kit, const std::string& file, const Js
       LayOutSpans(part, shape, breaks, run);
     }
     for (TrackFeatureLayout& f : features) {
+      f.run = part.spans.empty() ? run : part.spans.front().run;
+      for (const TrackSpan& span : part.spans) {
+        if (span.at <= f.at + 1e-4f) f.run = span.run;
+      }
       // Features sit on the surface at their place: after a rise, on the raised part.
       float lift = 0.0f;
       for (const SurfaceBreak& b : breaks) {

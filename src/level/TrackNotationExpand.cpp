@@ -151,8 +151,10 @@ bool TrackNotation::Expand(const TrackKit& kit, const std::string& file, Json& d
   Json featureChildren = Json::array();
   for (size_t k = 0; k < layout.features.size(); ++k) {
     const TrackFeatureLayout& f = layout.features[k];
-    TrackFeatureOutput out{kit, trackPath, FeatureName(f),
-                           featureChildren, partNodes[static_cast<size_t>(f.part)]};
+    TrackFeatureOutput out{kit, trackPath, rootPath + "/surface/" + Numbered("run%zu", static_cast<size_t>(f.run)),
+                           FeatureName(f),
+                           featureChildren, partNodes[static_cast<size_t>(f.part)],
+                           layout.parts[static_cast<size_t>(f.part)]};
     f.kind->emit(f, out);
   }
   for (Json& p : partNodes) trackChildren.push_back(std::move(p));

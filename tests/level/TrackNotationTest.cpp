@@ -19,10 +19,16 @@ Json LevelDoc(const Json& track) {
               {"track", track}};
 }
 
+TrackKit CoinKit() {
+  TrackKit kit;
+  kit.templates = Json{{"coin", "templates/coins/coin.json"}};
+  return kit;
+}
+
 std::string ParseError(const std::string& trackText) {
   TrackLayout layout;
   std::string error;
-  EXPECT_FALSE(TrackNotation::Parse(TrackKit{}, "f.json", LevelDoc(Json::parse(trackText)), layout, error))
+  EXPECT_FALSE(TrackNotation::Parse(CoinKit(), "f.json", LevelDoc(Json::parse(trackText)), layout, error))
       << trackText;
   return error;
 }
@@ -54,6 +60,12 @@ TEST(TrackNotationTest, FaultsNameTheFileThePartAndTheField) {
        "f.json: track[0]: features[0].type: \"teleporter\" is not a feature type"},
       {R"([{"kind": "straight", "length": 10, "features": [{"at": 3}]}])", "f.json: track[0]: features[0].type: missing"},
       {R"([{"kind": "piece", "length": 10}])", "f.json: track[0]: template: missing"},
+      {R"([{"kind": "curve", "angle": 90, "radius": 10, "slope": -0.1, "features": [{"type": "coins", "count": 5}]},
+           {"kind": "straight", "length": 10}])",
+       "f.json: track[0]: features[0].type: coins round a curve need a level curve"},
+      {R"([{"kind": "curve", "angle": 30, "radius": 10}, {"kind": "straight", "length": 10,
+           "features": [{"type": "coinGrid", "at": 1, "length": 4}]}])",
+       "f.json: track[1]: features[0].type: a coin grid needs a straight part that runs along a world axis"},
       {R"([{"kind": "straight", "length": 10, "slope": -0.1}, {"kind": "piece", "template": "a.json", "length": 4}])",
        "f.json: track[1]: kind: the part before a piece must end level"},
   };
@@ -121,6 +133,34 @@ TEST(TrackNotationTest, UncutPartsShareOneColliderAndAPieceSplitsIt) {
   const Json& controller = doc["object"]["components"][0];
   EXPECT_EQ(controller["ballDropPosition"], "/L/drop");
   EXPECT_EQ(controller["trackParts"], "/L/track");
+}
+
+// Coins on a sloped part are dropped onto its surface collider; on a level straight they follow
+// the line; round a curve they follow the arc.
+TEST(TrackNotationTest, CoinRowsFollowTheShapeOfTheirPart) {
+  Json doc = LevelDoc(Json::parse(R"([
+    {"kind": "straight", "length": 10, "slope": -0.1, "features": [{"type": "coins", "count": 4}]},
+    {"kind": "straight", "length": 10, "transition": 0, "features": [{"type": "coins", "count": 4}]},
+    {"kind": "curve", "angle": -90, "radius": 10, "features": [{"type": "coins", "count": 4, "pattern": "ZigZag"}]},
+    {"kind": "straight", "length": 10}])"));
+  std::string error;
+  ASSERT_TRUE(TrackNotation::Expand(CoinKit(), "f.json", doc, error)) << error;
+  std::vector<Json> generators;
+  for (const Json& c : doc["object"]["children"]) {
+    if (c.value("name", "") != "track") continue;
+    for (const Json& part : c["children"]) {
+      for (const Json& component : part.value("components", Json::array())) {
+        if (component.value("type", "") == "TrackCoinGeneratorController") generators.push_back(component);
+      }
+    }
+  }
+  ASSERT_EQ(generators.size(), 3u);
+  EXPECT_EQ(generators[0]["trackPartType"], "Hill");
+  EXPECT_EQ(generators[0]["hillCollider"], "/L/surface/run0");
+  EXPECT_EQ(generators[1]["trackPartType"], "Straight");
+  EXPECT_EQ(generators[2]["trackPartType"], "Curve");
+  EXPECT_EQ(generators[2]["isLeftTurn"], true);
+  EXPECT_EQ(generators[2]["generationPattern"], "ZigZag");
 }
 
 // A designer's mistake in a level file stops the load with the file, the part and the field.

@@ -83,7 +83,8 @@ TEST_F(ShippedCoinsTest, HillAndCurveCoinsFloatTheirHeightAboveTheTrack) {
     for (const SceneObject* coin : CoinsOf(generator->Owner())) {
       RaycastHit hit;
       ASSERT_TRUE(Physics::Raycast(coin->Position(), -math::kUp, 5.0f, hit));
-      EXPECT_TRUE(hit.collider->Owner().IsChildOf(generator->Owner()));
+      // The ray meets the level's own track (a run of parts shares one surface collider).
+      EXPECT_TRUE(hit.collider->Owner().IsChildOf(Game().currentLevel->Owner()));
       EXPECT_NEAR(hit.distance, 0.5f, 2e-3f);
       ++checked;
     }
