@@ -1,5 +1,6 @@
 #include "KitCommands.h"
 
+#include "GameFiles.h"
 #include "GameRuntime.h"
 #include "kit/LevelBot.h"
 #include "platform/shell/App.h"
@@ -90,13 +91,23 @@ int RunBot(const std::vector<std::string>& args, const char* self) {
   if (auto exitCode = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options, std::cout, std::cerr)) {
     return *exitCode;
   }
+  if (auto exitCode = CheckGameFiles(options, std::cerr)) return *exitCode;
+  if (!options.command.empty() || !options.demo.empty()) {
+    std::cerr << "rollstack bot: plays the game only (no subcommand, no --demo)\n" << kBotUsage;
+    return kExitUsage;
+  }
   LevelBot player(bot);
   GameRuntime runtime(options);
   runtime.UseBot(&player);
   App app(options);
   runtime.Attach(app);
-  const int status = app.Run(std::cerr);
+  int status = app.Run(std::cerr);
+  if (status == 0) status = runtime.FinalStatus(std::cerr);
   if (status != 0) return status;
+  if (player.RecordFailed()) {
+    std::cerr << "rollstack bot: " << bot.recordPath << ": the recording was cut short (is the disk full?)\n";
+    return kExitFailure;
+  }
   if (!player.Result().finished) {
     std::cerr << "rollstack bot: the run stopped before the level was won or lost\n";
     return kExitFailure;

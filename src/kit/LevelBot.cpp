@@ -323,9 +323,9 @@ void LevelBot::Push(double now, float x, bool down) {
   const InputScriptEvent& pushed = script_->Events().back();
   fingerX_ = pushed.x;
   down_ = down;
-  if (record_ != nullptr) {
-    std::fputs(InputScript::FormatLine(pushed).c_str(), record_);
-    std::fputc('\n', record_);
+  if (record_ != nullptr && !recordFailed_) {
+    const std::string line = InputScript::FormatLine(pushed) + "\n";
+    recordFailed_ = std::fputs(line.c_str(), record_) < 0;
   }
 }
 
@@ -345,7 +345,8 @@ void LevelBot::Finish(Engine& engine, double now) {
   result_.coins = CountCollectedCoins();
   result_.points = game_ != nullptr ? game_->LevelCoinCount() : 0;
   if (record_ != nullptr) {
-    std::fclose(record_);
+    recordFailed_ = std::fflush(record_) != 0 || std::ferror(record_) != 0 || recordFailed_;
+    recordFailed_ = std::fclose(record_) != 0 || recordFailed_;
     record_ = nullptr;
   }
   engine.RequestQuit();

@@ -77,6 +77,8 @@ class LevelBot final : public EngineSystem {
 
   const BotResult& Result() const { return result_; }
   const BotOptions& Options() const { return options_; }
+  /// A line of the recording could not be written: whoever replays it would get another run.
+  bool RecordFailed() const { return recordFailed_; }
   /// The one JSON line `rollstack bot` prints.
   std::string ResultLine() const;
 
@@ -108,6 +110,7 @@ class LevelBot final : public EngineSystem {
   InputScript* script_ = nullptr;
   std::unique_ptr<InputScript> ownedScript_;
   std::FILE* record_ = nullptr;
+  bool recordFailed_ = false;
   const ContentLibrary* library_ = nullptr;
 
   Phase phase_ = Phase::WaitForLevel;
