@@ -1,3 +1,4 @@
+#include "game/GameBootstrap.h"
 #include "level/LevelComponents.h"
 #include "level/TrackNotation.h"
 #include "platform/data/ContentLibrary.h"
@@ -26,6 +27,7 @@ TrackKit CoinKit() {
 }
 
 std::string ParseError(const std::string& trackText) {
+  RegisterGameComponents();  // features are checked against the components of the build
   TrackLayout layout;
   std::string error;
   EXPECT_FALSE(TrackNotation::Parse(CoinKit(), "f.json", LevelDoc(Json::parse(trackText)), layout, error))
@@ -138,6 +140,7 @@ TEST(TrackNotationTest, UncutPartsShareOneColliderAndAPieceSplitsIt) {
 // Coins on a sloped part are dropped onto its surface collider; on a level straight they follow
 // the line; round a curve they follow the arc.
 TEST(TrackNotationTest, CoinRowsFollowTheShapeOfTheirPart) {
+  RegisterGameComponents();
   Json doc = LevelDoc(Json::parse(R"([
     {"kind": "straight", "length": 10, "slope": -0.1, "features": [{"type": "coins", "count": 4}]},
     {"kind": "straight", "length": 10, "transition": 0, "features": [{"type": "coins", "count": 4}]},
