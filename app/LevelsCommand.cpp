@@ -181,8 +181,10 @@ int Check(ContentLibrary& library, const std::vector<LevelFile>& levels, int see
     for (const Run& r : runs) {
       if (r.level != i) continue;
       if (!r.ran) {
-        problems[i].push_back("seed " + std::to_string(r.seed) + (r.steer ? "" : " (no steering)") +
-                              ": the run gave no result: " + r.output);
+        // The first line says it (a scene that does not load fails every run the same way).
+        const std::string said = r.output.substr(0, r.output.find('\n'));
+        const std::string line = "the run gave no result: " + said;
+        if (std::find(problems[i].begin(), problems[i].end(), line) == problems[i].end()) problems[i].push_back(line);
         continue;
       }
       if (!r.steer) {

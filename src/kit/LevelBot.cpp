@@ -222,42 +222,50 @@ float LevelBot::ChooseLateral(const TrackPlace& ball, float speed) const {
   }
 
   // What must not be touched before it: barriers and lava the ball can pass beside.
+  // A barrier that spans the track cannot be passed beside: it is paid for with items, not dodged.
   struct Blocked {
-    float from, to;
+    float from, to, along;
   };
   Blocked blocked[16];
   int count = 0;
   for (const Feature& f : features_) {
-    if (f.wanted || count == 16) continue;
+    if (f.wanted || count == 16 || f.halfWidth * 2.0f >= layout_->parts[static_cast<size_t>(f.layout->part)].width) {
+      continue;
+    }
     const float start = f.along;
     const float end = start + f.layout->length;
     if (end < ball.along - 0.5f || start > ball.along + lookahead || start > wantAlong + 1.0f) continue;
-    blocked[count++] = {f.layout->lane - f.halfWidth - kClearance, f.layout->lane + f.halfWidth + kClearance};
+    blocked[count++] = {f.layout->lane - f.halfWidth - kClearance, f.layout->lane + f.halfWidth + kClearance, start};
   }
+  // Nearest first: when no place clears them all, the farthest are left for later.
+  std::sort(blocked, blocked + count, [](const Blocked& a, const Blocked& b) { return a.along < b.along; });
   auto isFree = [&](float x) {
     for (int i = 0; i < count; ++i) {
       if (x > blocked[i].from && x < blocked[i].to) return false;
     }
     return true;
   };
-  if (isFree(want)) return want;
-  // The free place within reach nearest to what it wanted.
-  float best = want;
-  float bestCost = 1e9f;
-  auto tryAt = [&](float x) {
-    if (x < lo || x > hi || !isFree(x)) return;
-    if (std::fabs(x - want) < bestCost) {
-      bestCost = std::fabs(x - want);
-      best = x;
+  for (; count > 0; --count) {
+    if (isFree(want)) return want;
+    // The free place within reach nearest to what it wanted.
+    float best = want;
+    float bestCost = 1e9f;
+    auto tryAt = [&](float x) {
+      if (x < lo || x > hi || !isFree(x)) return;
+      if (std::fabs(x - want) < bestCost) {
+        bestCost = std::fabs(x - want);
+        best = x;
+      }
+    };
+    tryAt(lo);
+    tryAt(hi);
+    for (int i = 0; i < count; ++i) {
+      tryAt(blocked[i].from - 0.05f);
+      tryAt(blocked[i].to + 0.05f);
     }
-  };
-  tryAt(lo);
-  tryAt(hi);
-  for (int i = 0; i < count; ++i) {
-    tryAt(blocked[i].from - 0.01f);
-    tryAt(blocked[i].to + 0.01f);
+    if (bestCost < 1e9f) return best;
   }
-  return best;
+  return want;
 }
 
 void LevelBot::Steer(Engine& engine, double now) {
