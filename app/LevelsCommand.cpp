@@ -145,10 +145,11 @@ int Stats(ContentLibrary& library, const std::vector<LevelFile>& levels) {
     LevelSurvey::Check(library, level, figures, problems);
     std::string features;
     for (const auto& [type, count] : figures.features) {
-      features += (features.empty() ? "" : ", ") + std::to_string(count) + " " + type;
+      const std::string name = type == "coins" ? "coin rows" : type;
+      features += (features.empty() ? "" : ", ") + std::to_string(count) + " " + name;
     }
-    if (figures.coins > 0) features += ", " + std::to_string(figures.coins) + " coins in rows";
-    if (figures.pickups > 0) features += ", " + std::to_string(figures.pickups) + " items on offer";
+    if (figures.coins > 0) features += "; " + std::to_string(figures.coins) + " coins";
+    if (figures.pickups > 0) features += "; " + std::to_string(figures.pickups) + " items on offer";
     std::printf("%-5s %-26s %5d %7.1f %7.0fs  %s\n", level.Label().c_str(), level.file.c_str(), figures.parts,
                 static_cast<double>(figures.length), static_cast<double>(figures.expectedSeconds),
                 features.empty() ? "-" : features.c_str());

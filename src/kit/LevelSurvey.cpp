@@ -60,6 +60,29 @@ float WaterHeight(const ContentLibrary& library) {
   return -1e9f;
 }
 
+// Coins a row lays: its positions (less those of its "off" runs) times the coins of its pattern.
+int CoinsOfRow(const Json& row) {
+  const int positions = row.value("count", 0);
+  const int on = row.value("on", 0);
+  const int off = std::max(1, row.value("off", 3));
+  int laid = positions;
+  if (on > 0) {
+    laid = 0;
+    for (int i = 0; i < positions; ++i) laid += (i % (on + off)) < on ? 1 : 0;
+  }
+  const std::string pattern = row.value("pattern", "Default");
+  const int across = pattern == "Filled" ? 3 : pattern == "FilledDense" ? 5 : 1;
+  return laid * across;
+}
+
+int CoinsOfGrid(const Json& grid, float length) {
+  const float spacing = grid.value("spacing", 1.5f);
+  if (spacing <= 0.0f) return 0;
+  const int columns = static_cast<int>(std::floor(grid.value("width", 3.0f) / spacing + 1e-3f)) + 1;
+  const int rows = static_cast<int>(std::floor(length / spacing + 1e-3f)) + 1;
+  return columns * rows;
+}
+
 }  // namespace
 
 bool LevelSurvey::ReadLevelList(const ContentLibrary& library, std::vector<LevelFile>& levels, std::string& error) {
@@ -103,7 +126,8 @@ LevelFigures LevelSurvey::Figures(const TrackLayout& layout, float cruiseSpeed) 
   figures.length = layout.length;
   for (const TrackFeatureLayout& f : layout.features) {
     ++figures.features[f.type];
-    if (f.type == "coins") figures.coins += f.entry.value("count", 0);
+    if (f.type == "coins") figures.coins += CoinsOfRow(f.entry);
+    if (f.type == "coinGrid") figures.coins += CoinsOfGrid(f.entry, f.length);
     if (f.type == "pickup") ++figures.pickups;
     if (f.type == "chest") figures.pickups += static_cast<int>(f.entry.value("items", Json::array()).size());
   }

@@ -23,6 +23,7 @@ struct LevelFile {
 struct LevelFigures {
   int parts = 0;
   float length = 0.0f;
+  /// Coins laid by its rows and grids.
   int coins = 0;
   /// Items on offer: pickups and the contents of chests.
   int pickups = 0;
