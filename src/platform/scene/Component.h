@@ -36,6 +36,8 @@ class Component : public Object {
 
   virtual const TypeInfo& GetType() const = 0;
   virtual std::unique_ptr<Component> CloneComponent() const = 0;
+  /// The hooks this component's type has its own body for (hooks::k...).
+  uint8_t Hooks() const { return HooksOf(GetType(), typeid(*this)); }
 
   template <class T>
   T* GetComponent() const;
@@ -69,7 +71,9 @@ class Component : public Object {
   bool startQueued_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyPending_ = false;
+  uint8_t hooks_ = hooks::kAll;  // Hooks(), read when it joins a scene
   int sceneIndex_ = -1;
+  int frameHookIndex_ = -1;  // in the scene's list of components with every-frame hooks
 };
 
 }  // namespace rs

@@ -36,6 +36,7 @@ Scene::~Scene() {
 void Scene::Reserve(size_t objects, size_t components) {
   objects_.reserve(objects);
   components_.reserve(components);
+  frameHookUsers_.reserve(components);
   pendingStarts_.reserve(components);
   startsRunning_.reserve(components);
 }
@@ -91,6 +92,11 @@ void Scene::Register(SceneObject& object) {
 void Scene::Register(Component& component) {
   component.sceneIndex_ = static_cast<int>(components_.size());
   components_.push_back(&component);
+  component.hooks_ = component.Hooks();
+  if ((component.hooks_ & hooks::kEveryFrame) != 0) {
+    component.frameHookIndex_ = static_cast<int>(frameHookUsers_.size());
+    frameHookUsers_.push_back(&component);
+  }
 }
 
 std::vector<SceneObject*>& Scene::Scratch() {
@@ -203,30 +209,38 @@ void Scene::RunBeforeFirstFrameHooks() {
   startsRunning_.clear();
 }
 
+// Only components whose type has a body for the hook are called: the others would do nothing.
+// The list keeps creation order, so the hooks run in the same order as over every component.
+bool Scene::RunsFrameHook(const Component* c, uint8_t hook) {
+  return c != nullptr && (c->hooks_ & hook) != 0 && c->started_ && c->enabledCalled_ && !c->destroyPending_;
+}
+
 void Scene::RunPhysicsStepHooks() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c != nullptr && c->started_ && c->enabledCalled_ && !c->destroyPending_) c->OnPhysicsStep();
+  for (size_t i = 0; i < frameHookUsers_.size(); ++i) {
+    Component* c = frameHookUsers_[i];
+    if (RunsFrameHook(c, hooks::kPhysicsStep)) c->OnPhysicsStep();
   }
 }
 
 void Scene::RunUpdateHooks() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c != nullptr && c->started_ && c->enabledCalled_ && !c->destroyPending_) c->OnUpdate();
+  for (size_t i = 0; i < frameHookUsers_.size(); ++i) {
+    Component* c = frameHookUsers_[i];
+    if (RunsFrameHook(c, hooks::kUpdate)) c->OnUpdate();
   }
 }
 
 void Scene::RunLateUpdateHooks() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c != nullptr && c->started_ && c->enabledCalled_ && !c->destroyPending_) c->OnLateUpdate();
+  for (size_t i = 0; i < frameHookUsers_.size(); ++i) {
+    Component* c = frameHookUsers_[i];
+    if (RunsFrameHook(c, hooks::kLateUpdate)) c->OnLateUpdate();
   }
 }
 
 void Scene::Unregister(Component& c) {
   if (c.sceneIndex_ >= 0) components_[c.sceneIndex_] = nullptr;
+  if (c.frameHookIndex_ >= 0) frameHookUsers_[c.frameHookIndex_] = nullptr;
   c.sceneIndex_ = -1;
+  c.frameHookIndex_ = -1;
   if (c.startQueued_) {
     std::replace(pendingStarts_.begin(), pendingStarts_.end(), &c, static_cast<Component*>(nullptr));
     std::replace(startsRunning_.begin(), startsRunning_.end(), &c, static_cast<Component*>(nullptr));
@@ -290,9 +304,11 @@ void Scene::FlushDestroyed() {
   if (listsHaveHoles_) {
     std::erase(objects_, nullptr);
     std::erase(components_, nullptr);
+    std::erase(frameHookUsers_, nullptr);
     std::erase(pendingStarts_, nullptr);
     for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = static_cast<int>(i);
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->sceneIndex_ = static_cast<int>(i);
+    for (size_t i = 0; i < frameHookUsers_.size(); ++i) frameHookUsers_[i]->frameHookIndex_ = static_cast<int>(i);
     listsHaveHoles_ = false;
   }
 }

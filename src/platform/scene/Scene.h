@@ -79,11 +79,13 @@ class Scene {
   void TearDown(SceneObject& object);
   void Unregister(SceneObject& object);
   void Unregister(Component& component);
+  static bool RunsFrameHook(const Component* c, uint8_t hook);
   std::vector<SceneObject*>& Scratch();
 
   std::unique_ptr<SceneObject> root_;
   std::vector<SceneObject*> objects_;        // creation order, nullptr for removed
   std::vector<Component*> components_;       // creation order, nullptr for removed
+  std::vector<Component*> frameHookUsers_;   // the same with an every-frame or physics-step hook
   std::vector<Component*> pendingStarts_;
   std::vector<Component*> startsRunning_;
   std::vector<SceneObject*> destroyObjects_;
