@@ -7,6 +7,8 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/SceneObject.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,6 +54,45 @@ btTransform PoseOf(const SceneObject& object) { return ToBullet(object.Position(
 
 btTransform ColliderPose(const ColliderState& c) {
   return ToBullet(c.owner->TransformPoint(c.component->Center()), c.owner->Rotation());
+}
+
+bool ObjectListens(const SceneObject& object) {
+  for (size_t i = 0; i < object.ComponentCount(); ++i) {
+    if ((object.ComponentAt(i)->Hooks() & hooks::kTrigger) != 0) return true;
+  }
+  return false;
+}
+
+bool Unheard(const btCollisionObject* object0, const btCollisionObject* object1) {
+  const auto* a = static_cast<const ObjectInfo*>(object0->getUserPointer());
+  const auto* b = static_cast<const ObjectInfo*>(object1->getUserPointer());
+  return a != nullptr && b != nullptr && (a->trigger || b->trigger) && !a->listens && !b->listens;
+}
+
+// A trigger pair that no trigger hook could hear of keeps its place in Bullet's books (its pair,
+// its algorithm and its contact manifold come and go exactly as if it were tested, so the order in
+// which Bullet solves the real contacts stays the same) but is not tested: the player's wide
+// proximity volume would otherwise meet every track triangle near it, every step. Compounds and
+// algorithms that make their manifold only on their first test are tested as usual.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* object0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* object1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!Unheard(object0, object1) || object0->getCollisionShape()->isCompound() ||
+      object1->getCollisionShape()->isCompound()) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  if (!dispatcher.needsCollision(object0, object1)) return;
+  if (pair.m_algorithm == nullptr) {
+    const btCollisionObjectWrapper wrap0(nullptr, object0->getCollisionShape(), object0, object0->getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper wrap1(nullptr, object1->getCollisionShape(), object1, object1->getWorldTransform(), -1, -1);
+    pair.m_algorithm = dispatcher.findAlgorithm(&wrap0, &wrap1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (pair.m_algorithm == nullptr) return;
+  }
+  static btManifoldArray manifolds;  // main thread only; keeps its room between calls
+  manifolds.resize(0);
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  if (manifolds.size() == 0) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 int CollisionFlags(bool trigger, int base) {
@@ -103,6 +144,7 @@ BulletWorld::BulletWorld(const PhysicsWorldDef& def) : def_(def), gravity_(def.g
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                      configuration_.get());
+  dispatcher_->setNearCallback(&NearCallback);
   filter_ = std::make_unique<PairFilter>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(ToBullet(gravity_));
@@ -304,6 +346,7 @@ void BulletWorld::PlaceAsStatic(ColliderState& c, const btTransform& world) {
   c.object->setWorldTransform(world);
   c.object->setCollisionFlags(CollisionFlags(c.component->isTrigger_, btCollisionObject::CF_STATIC_OBJECT));
   c.info = ObjectInfo{ObjectInfo::Role::Static, nullptr, &c, c.component->isTrigger_, false, true};
+  c.info.listens = ColliderListens(c);
   c.object->setUserPointer(&c.info);
   world_->addCollisionObject(c.object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
   // Awake for one step so that a sleeping body it lands on notices it.
@@ -320,6 +363,7 @@ void BulletWorld::PlaceAsFollower(ColliderState& c, BodyState& b, const btTransf
   follower->setCollisionFlags(CollisionFlags(c.component->isTrigger_, kinematic));
   follower->setActivationState(DISABLE_DEACTIVATION);
   c.info = ObjectInfo{ObjectInfo::Role::Follower, &b, &c, c.component->isTrigger_, false, true};
+  c.info.listens = ColliderListens(c);
   follower->setUserPointer(&c.info);
   c.object = std::move(follower);
   AddBodyObject(*c.object, true);
@@ -388,6 +432,7 @@ void BulletWorld::RebuildBodyNow(BodyState& b) {
   b.body->setCollisionShape(shape);
   b.info.dynamic = !b.component->isKinematic_;
   b.info.solid = !b.parts.empty();
+  b.info.listens = BodyListens(b);
   BodySetup::SetMassProperties(b);
   BodySetup::ApplyDamping(b, lastStep_);
   b.body->setFlags(b.component->useGravity_ ? b.body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY
@@ -426,7 +471,36 @@ void BulletWorld::SetGravity(const Vec3& gravity) {
 
 // ---- keeping up with the scene ----
 
+bool BulletWorld::ColliderListens(const ColliderState& c) {
+  return ObjectListens(*c.owner) || (c.body != nullptr && ObjectListens(*c.body->owner));
+}
+
+bool BulletWorld::BodyListens(const BodyState& b) {
+  if (ObjectListens(*b.owner)) return true;
+  for (const ColliderState* part : b.parts) {
+    if (ObjectListens(*part->owner)) return true;
+  }
+  return false;
+}
+
+void BulletWorld::RefreshListeners() {
+  // A trigger hook arrived on an object already in the world: the pairs nobody heard of before
+  // are tested from the next step on.
+  for (auto& slot : colliders_) {
+    ColliderState& c = *slot;
+    if (c.component != nullptr && c.placed && !c.info.listens) c.info.listens = ColliderListens(c);
+  }
+  for (auto& slot : bodies_) {
+    BodyState& b = *slot;
+    if (b.component != nullptr && !b.info.listens) b.info.listens = BodyListens(b);
+  }
+}
+
 void BulletWorld::Sync() {
+  if (SceneObject::TriggerListenersAdded() != listenersSeen_) {
+    listenersSeen_ = SceneObject::TriggerListenersAdded();
+    RefreshListeners();
+  }
   SyncMovedBodies();
   SyncMovedColliders();
   // Placing may find more to place only through bodies, which are rebuilt after.

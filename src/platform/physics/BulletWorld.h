@@ -35,6 +35,9 @@ struct ObjectInfo {
   bool trigger = false;
   bool dynamic = false;  // the object of a dynamic body
   bool solid = true;     // false for a body object without solid colliders
+  // Some component that its trigger callbacks would reach has a trigger hook. A trigger pair in
+  // which neither side listens is not tested: nobody could tell whether it touches.
+  bool listens = true;
 };
 
 /// A collider in the world.
@@ -131,6 +134,9 @@ class BulletWorld {
   void WriteBack(BodyState& b);
   void WatchAttached(BodyState& b);
   void SleepAwakenedStatics();
+  static bool ColliderListens(const ColliderState& c);
+  static bool BodyListens(const BodyState& b);
+  void RefreshListeners();
   void AddBodyObject(btCollisionObject& object, bool rigid);
   void RemoveBodyObject(btCollisionObject& object, bool rigid);
 
@@ -157,6 +163,7 @@ class BulletWorld {
   size_t colliderCount_ = 0;
   size_t bodyCount_ = 0;
   uint32_t nextSeq_ = 1;
+  uint32_t listenersSeen_ = 0;
   bool bodiesDirty_ = false;
   ContactTracker contacts_;
 };

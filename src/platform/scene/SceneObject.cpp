@@ -18,7 +18,10 @@ std::vector<SceneObject*>& WatchedPoseChanges() {
   }();
   return changes;
 }
+uint32_t gTriggerListenersAdded = 0;
 }  // namespace
+
+uint32_t SceneObject::TriggerListenersAdded() { return gTriggerListenersAdded; }
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 
@@ -249,6 +252,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
   c->owner_ = this;
   components_.push_back(std::move(component));
   if (scene_ != nullptr) {
+    if ((c->Hooks() & hooks::kTrigger) != 0) ++gTriggerListenersAdded;
     scene_->Register(*c);
     if (activeInHierarchy_) scene_->ActivateComponent(*c);
   }

@@ -103,6 +103,9 @@ class SceneObject final : public Object {
   /// Swaps the watched objects whose pose changed since the last call, in order of change, into
   /// `out` (its old contents go). Objects deleted meanwhile are not in it. Main thread only.
   static void TakeWatchedPoseChanges(std::vector<SceneObject*>& out);
+  /// Counts components with trigger hooks added to objects already in a scene, so that the
+  /// physics world knows when to look again at pairs it left out because nobody could hear them.
+  static uint32_t TriggerListenersAdded();
 
   // ---- components ----
   template <class T, class... Args>
