@@ -1,8 +1,13 @@
 // One physics step of a rolling ball on a long track: 1,000 static track pieces (half boxes, half
-// triangle meshes) and 200 trigger gates it rolls through. Our layer (scene sync, Bullet step,
+// triangle meshes) and 200 trigger gates it rolls through, a quarter of which watch for the player.
+// The ball carries the player rig's two triggers, each on a kinematic body that code moves to the
+// ball every step: the ball visual's small volume, which hears what it touches, and the wide
+// proximity volume that only the watching gates care about. Our layer (scene sync, Bullet step,
 // pose write-back, trigger and collision callbacks) against a bare Bullet world holding the same
-// shapes built directly here, measured in the same run; the goal is a ratio of at most 1.25.
-// Also counted: heap allocations per step, ours (operator new) and Bullet's (its allocator).
+// shapes built directly here, with the collision masks a Bullet user would give those triggers and
+// a scan of the touching trigger pairs after each step, measured in the same run; the goal is a
+// ratio of at most 1.25. Also counted: heap allocations per step, ours (operator new) and
+// Bullet's (its allocator).
 
 #include "platform/core/AllocationCounter.h"
 #include "platform/physics/BoxCollider.h"
@@ -39,6 +44,9 @@ constexpr float kTrackEnd = kPieces * kPieceLength - 20.0f;
 constexpr float kRestart = 10.0f;
 const Vec3 kPieceSize{4.0f, 0.5f, kPieceLength};
 const Vec3 kGateSize{4.0f, 2.0f, 1.0f};
+constexpr float kBallVisualRadius = 0.5f;
+constexpr float kNearRadius = 4.0f;
+constexpr int kWatcherEvery = 4;  // every fourth gate watches for the player's proximity volume
 
 std::atomic<uint64_t> gBulletAllocations{0};
 void* CountingBulletAlloc(size_t size) {
@@ -66,6 +74,27 @@ class GateCounter : public Component {
   int exits = 0;
 };
 
+// A gate that watches for the player coming near, as launch pads and elevators do.
+class GateWatcher : public Component {
+  RS_COMPONENT(GateWatcher)
+
+ public:
+  void OnTriggerEntry(Collider&) override { ++entries; }
+  int entries = 0;
+};
+
+SceneObject* AddFollowingTrigger(Scene& scene, const char* name, float radius) {
+  SceneObject* object = scene.CreateObject(name);
+  object->SetPosition({0.0f, 0.5f, kRestart});
+  auto* body = object->AddComponent<RigidBody>();
+  body->SetKinematic(true);
+  body->SetUseGravity(false);
+  auto* sphere = object->AddComponent<SphereCollider>();
+  sphere->SetRadius(radius);
+  sphere->SetTrigger(true);
+  return object;
+}
+
 struct LayerScene {
   LayerScene() {
     engine.AddSystem(&world);
@@ -86,7 +115,11 @@ struct LayerScene {
       auto* box = gate->AddComponent<BoxCollider>();
       box->SetSize(kGateSize);
       box->SetTrigger(true);
+      if (i % kWatcherEvery == 0) gate->AddComponent<GateWatcher>();
     }
+    ballVisual = AddFollowingTrigger(scene, "playerBall", kBallVisualRadius);
+    visualCounter = ballVisual->AddComponent<GateCounter>();
+    nearDistance = AddFollowingTrigger(scene, "nearDistance", kNearRadius);
     ballObject = scene.CreateObject("ball");
     ballObject->SetPosition({0.0f, 0.5f, kRestart});
     ball = ballObject->AddComponent<RigidBody>();
@@ -105,14 +138,20 @@ struct LayerScene {
     const Vec3 v = ball->Velocity();
     ball->SetVelocity({0.0f, v.y, kSpeed});
     if (std::abs(ballObject->Position().x) > 0.5f) ball->SetPosition({0.0f, ballObject->Position().y, ballObject->Position().z});
+    // The rig places its trigger volumes on the ball late in every frame.
+    ballVisual->SetPosition(ballObject->Position());
+    nearDistance->SetPosition(ballObject->Position());
     world.Step(kStep);
   }
 
   Engine engine;
   PhysicsWorld world;
   SceneObject* ballObject = nullptr;
+  SceneObject* ballVisual = nullptr;
+  SceneObject* nearDistance = nullptr;
   RigidBody* ball = nullptr;
   GateCounter* counter = nullptr;
+  GateCounter* visualCounter = nullptr;
 };
 
 struct BareScene {
@@ -126,13 +165,21 @@ struct BareScene {
     boxShape = std::make_unique<btBoxShape>(btVector3(kPieceSize.x, kPieceSize.y, kPieceSize.z) * 0.5f);
     gateShape = std::make_unique<btBoxShape>(btVector3(kGateSize.x, kGateSize.y, kGateSize.z) * 0.5f);
     ballShape = std::make_unique<btSphereShape>(0.5f);
+    visualShape = std::make_unique<btSphereShape>(kBallVisualRadius);
+    nearShape = std::make_unique<btSphereShape>(kNearRadius);
     // Static bodies are never moved here, so Bullet need not refresh their bounds every step.
     world.setForceUpdateAllAabbs(false);
     for (int i = 0; i < kPieces; ++i) {
       btCollisionShape* shape = i % 2 == 0 ? static_cast<btCollisionShape*>(boxShape.get()) : meshShape.get();
       AddStatic(shape, btVector3(0.0f, -kPieceSize.y * 0.5f, PieceZ(i)), false);
     }
-    for (int i = 0; i < kGates; ++i) AddStatic(gateShape.get(), btVector3(0.0f, kGateSize.y * 0.5f, GateZ(i)), true);
+    for (int i = 0; i < kGates; ++i) {
+      const int group = i % kWatcherEvery == 0 ? kWatcherGroup : kGateGroup;
+      AddStatic(gateShape.get(), btVector3(0.0f, kGateSize.y * 0.5f, GateZ(i)), true, group);
+    }
+    // The ball visual's volume meets everything; the proximity volume only the watching gates.
+    ballVisual = AddFollower(visualShape.get(), kFollowerGroup, btBroadphaseProxy::AllFilter & ~kFollowerGroup);
+    nearDistance = AddFollower(nearShape.get(), kFollowerGroup, kWatcherGroup);
     btVector3 inertia;
     ballShape->calculateLocalInertia(1.0f, inertia);
     ball = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, ballShape.get(), inertia));
@@ -147,16 +194,44 @@ struct BareScene {
   }
   ~BareScene() {
     world.removeRigidBody(ball.get());
+    world.removeRigidBody(ballVisual.get());
+    world.removeRigidBody(nearDistance.get());
     for (auto& s : statics) world.removeRigidBody(s.get());
   }
 
-  void AddStatic(btCollisionShape* shape, const btVector3& at, bool trigger) {
+  static constexpr int kGateGroup = 1 << 6;
+  static constexpr int kWatcherGroup = 1 << 7;
+  static constexpr int kFollowerGroup = 1 << 8;
+
+  void AddStatic(btCollisionShape* shape, const btVector3& at, bool trigger, int group = btBroadphaseProxy::StaticFilter) {
     auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, shape));
     body->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
     body->setFriction(0.6f);
     if (trigger) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    world.addRigidBody(body.get());
+    world.addRigidBody(body.get(), group, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     statics.push_back(std::move(body));
+  }
+
+  std::unique_ptr<btRigidBody> AddFollower(btCollisionShape* shape, int group, int mask) {
+    auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, shape));
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
+                            btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    body->setActivationState(DISABLE_DEACTIVATION);
+    body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.0f, 0.5f, kRestart)));
+    world.addRigidBody(body.get(), group, mask);
+    return body;
+  }
+
+  // What a Bullet user does to hear of triggers: look at the touching pairs after the step.
+  int TouchingTriggerPairs() {
+    int touching = 0;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      if (m->getNumContacts() == 0) continue;
+      if (m->getBody0()->hasContactResponse() && m->getBody1()->hasContactResponse()) continue;
+      ++touching;
+    }
+    return touching;
   }
 
   void Step() {
@@ -173,8 +248,12 @@ struct BareScene {
       ball->setWorldTransform(back);
       ball->setInterpolationWorldTransform(back);
     }
+    const btTransform follow(btQuaternion::getIdentity(), ball->getWorldTransform().getOrigin());
+    ballVisual->setWorldTransform(follow);
+    nearDistance->setWorldTransform(follow);
     world.stepSimulation(kStep, 0, kStep);
     pose = ball->getWorldTransform();
+    triggerTouches += TouchingTriggerPairs();
   }
 
   btDefaultCollisionConfiguration configuration;
@@ -188,9 +267,14 @@ struct BareScene {
   std::unique_ptr<btBoxShape> boxShape;
   std::unique_ptr<btBoxShape> gateShape;
   std::unique_ptr<btSphereShape> ballShape;
+  std::unique_ptr<btSphereShape> visualShape;
+  std::unique_ptr<btSphereShape> nearShape;
   std::unique_ptr<btRigidBody> ball;
+  std::unique_ptr<btRigidBody> ballVisual;
+  std::unique_ptr<btRigidBody> nearDistance;
   std::vector<std::unique_ptr<btRigidBody>> statics;
   btTransform pose;
+  int64_t triggerTouches = 0;
 };
 
 template <class Scene>
@@ -228,6 +312,7 @@ void BM_PhysicsStepLayer(benchmark::State& state) {
   state.counters["bullet_allocs_per_step"] =
       static_cast<double>(gBulletAllocations.load() - bulletBefore) / static_cast<double>(steps);
   state.counters["gate_entries"] = layer.counter->entries;
+  state.counters["visual_entries"] = layer.visualCounter->entries;
 }
 BENCHMARK(BM_PhysicsStepLayer)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,9 @@
 // Many concurrent tweens advanced frame after frame: the time per frame and the heap allocations
 // per frame once the tweens have started (pooled records; tweens made during play reuse freed
 // ones). Half the tweens are plain floats with a step callback, half move scene objects.
+// And the peer figure: 10,000 float tweens with an out-quad ease and a step callback, ours against
+// the tweeny library doing the same work, in alternating blocks of frames in one run (goal: our
+// time at most 0.75 of tweeny's).
 
 #include "platform/core/AllocationCounter.h"
 #include "platform/scene/Engine.h"
@@ -9,7 +12,9 @@
 #include "platform/tween/TweenSystem.h"
 
 #include <benchmark/benchmark.h>
+#include <tweeny/tweeny.h>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -76,6 +81,96 @@ void BM_ConcurrentTweens(benchmark::State& state) {
   state.SetLabel("Time is per frame; goal under 1 ms for 10000");
 }
 BENCHMARK(BM_ConcurrentTweens)->Arg(10000)->Arg(20000)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+// ---- ours against tweeny ----
+
+constexpr int kPeerTweens = 10000;
+// Long enough that no tween ends within a run; tweeny counts whole milliseconds.
+constexpr float kPeerSeconds = 2000.0f;
+constexpr int kPeerStepMs = 17;
+
+struct OurFloats {
+  OurFloats() : tweens(TweenSystemDef{kPeerTweens + 64}) {
+    for (int i = 0; i < kPeerTweens; ++i) {
+      Tween::Float(0.0f, 1.0f, kPeerSeconds + static_cast<float>(i % 100), [this](float v) { sink += v; })
+          .SetEase(Ease::OutQuad);
+    }
+    tweens.Update(kFrame, kFrame);  // started, start values read
+  }
+  void Frame() { tweens.Update(kPeerStepMs / 1000.0f, kPeerStepMs / 1000.0f); }
+
+  Engine engine;
+  TweenSystem tweens;
+  float sink = 0.0f;
+};
+
+struct TweenyFloats {
+  TweenyFloats() {
+    tweens.reserve(kPeerTweens);
+    for (int i = 0; i < kPeerTweens; ++i) {
+      tweens.push_back(tweeny::from(0.0f)
+                           .to(1.0f)
+                           .during(static_cast<int>(kPeerSeconds * 1000.0f) + (i % 100) * 1000)
+                           .via(tweeny::easing::quadraticOut)
+                           .onStep([this](float v) {
+                             sink += v;
+                             return false;
+                           }));
+    }
+    Frame();
+  }
+  void Frame() {
+    for (auto& t : tweens) t.step(kPeerStepMs);
+  }
+
+  std::vector<tweeny::tween<float>> tweens;
+  float sink = 0.0f;
+};
+
+template <class Floats>
+double TimeFrames(Floats& floats, int frames) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) floats.Frame();
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_FloatTweensOurs(benchmark::State& state) {
+  OurFloats ours;
+  for (auto _ : state) ours.Frame();
+  benchmark::DoNotOptimize(ours.sink);
+  state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(kPeerTweens) * static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FloatTweensOurs)->Unit(benchmark::kMicrosecond);
+
+void BM_FloatTweensTweeny(benchmark::State& state) {
+  TweenyFloats peer;
+  for (auto _ : state) peer.Frame();
+  benchmark::DoNotOptimize(peer.sink);
+  state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(kPeerTweens) * static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FloatTweensTweeny)->Unit(benchmark::kMicrosecond);
+
+// Both in alternating blocks of frames so that a noisy machine slows both alike.
+void BM_FloatTweensRatio(benchmark::State& state) {
+  constexpr int kBlock = 8;
+  OurFloats ours;
+  TweenyFloats peer;
+  double oursNs = 0.0;
+  double peerNs = 0.0;
+  for (auto _ : state) {
+    peerNs += TimeFrames(peer, kBlock);
+    oursNs += TimeFrames(ours, kBlock);
+  }
+  benchmark::DoNotOptimize(ours.sink);
+  benchmark::DoNotOptimize(peer.sink);
+  const double updates = static_cast<double>(state.iterations()) * kBlock * kPeerTweens;
+  state.counters["ours_ns_per_tween"] = oursNs / updates;
+  state.counters["tweeny_ns_per_tween"] = peerNs / updates;
+  state.counters["ratio"] = oursNs / peerNs;
+}
+BENCHMARK(BM_FloatTweensRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
