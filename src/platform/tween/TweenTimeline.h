@@ -31,6 +31,9 @@ class TweenTimeline {
     int passesDone = 0;
   };
 
+  /// MoveTo(position) forward for a plain tween that stays inside its only pass; false (and
+  /// nothing changed) for anything else.
+  bool MoveWithinOnlyPass(TweenRecord& r, float position);
   bool MoveTo(uint32_t slot, float position, bool forward, bool finishNow);
   Place Locate(TweenRecord& r, float position, bool forward, bool finishNow) const;
   void KeepEndlessBounded(TweenRecord& r, Place& place) const;
