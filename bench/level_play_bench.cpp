@@ -5,7 +5,7 @@
 // (goal at least 1000), CPU microseconds per frame (median and p99) and heap allocations per frame
 // (goal 0). Also measured: start-up to the end of the first frame and the frame that loads the
 // level (goals under 100 ms and 16 ms). The same again with 100 items on the stack and with 1,000
-// spinning coin triggers along the track.
+// coins along the track (a trigger each and a mesh holder that spins every frame).
 
 #include "game/GameBootstrap.h"
 #include "game/GameManager.h"
@@ -25,11 +25,11 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Time.h"
 #include "platform/sdk/DesktopSdks.h"
 #include "platform/sdk/SdkOptions.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/Prefs.h"
-#include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "player/PlayerStackController.h"
@@ -81,6 +81,18 @@ std::string WeavingScript(double seconds) {
 }
 
 bool gLogReady = false;
+
+// A coin as the game builds one: a trigger on the root, and a mesh holder that turns about its
+// own forward axis every frame.
+class BenchCoinSpin : public Component {
+  RS_COMPONENT(BenchCoinSpin)
+
+ public:
+  void OnUpdate() override {
+    if (mesh != nullptr) mesh->RotateLocal(Vec3{0.0f, 0.0f, 50.0f * Time::DeltaTime()});
+  }
+  SceneObject* mesh = nullptr;
+};
 
 enum class Load { Plain, FullStack, Coins };
 
@@ -141,19 +153,18 @@ struct HeadlessGame {
     }
   }
 
-  // Coins in rows of five ahead of the ball, each a trigger that spins for ever.
+  // Coins in rows of five ahead of the ball, each a trigger with a spinning mesh holder.
   void LayCoins() {
     SceneObject* ball = engine.GetScene().Find("player");
     const Vec3 from = ball != nullptr ? ball->Position() : Vec3{0.0f, 0.0f, 0.0f};
     for (int i = 0; i < kCoins; ++i) {
       SceneObject* coin = engine.GetScene().CreateObject("coin");
+      coin->SetTag("Coin");
       coin->SetPosition(from + Vec3{static_cast<float>(i % 5 - 2) * 0.6f, 0.5f, 2.0f + static_cast<float>(i / 5) * 1.5f});
       auto* sphere = coin->AddComponent<SphereCollider>();
       sphere->SetRadius(0.4f);
       sphere->SetTrigger(true);
-      Tween::Turn(*coin, {0.0f, 360.0f, 0.0f}, 1.0f)
-          .SetLoops(kLoopForever, LoopMode::Restart)
-          .SetEase(Ease::Linear);
+      coin->AddComponent<BenchCoinSpin>()->mesh = engine.GetScene().CreateObject("coinMesh", coin);
     }
   }
 

@@ -134,22 +134,17 @@ double TimeFrames(Floats& floats, int frames) {
   return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_FloatTweensOurs(benchmark::State& state) {
-  OurFloats ours;
-  for (auto _ : state) ours.Frame();
-  benchmark::DoNotOptimize(ours.sink);
+template <class Floats>
+void FloatTweens(benchmark::State& state) {
+  Floats floats;
+  for (auto _ : state) floats.Frame();
+  benchmark::DoNotOptimize(floats.sink);
   state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(kPeerTweens) * static_cast<double>(state.iterations()),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+void BM_FloatTweensOurs(benchmark::State& state) { FloatTweens<OurFloats>(state); }
+void BM_FloatTweensTweeny(benchmark::State& state) { FloatTweens<TweenyFloats>(state); }
 BENCHMARK(BM_FloatTweensOurs)->Unit(benchmark::kMicrosecond);
-
-void BM_FloatTweensTweeny(benchmark::State& state) {
-  TweenyFloats peer;
-  for (auto _ : state) peer.Frame();
-  benchmark::DoNotOptimize(peer.sink);
-  state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(kPeerTweens) * static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 BENCHMARK(BM_FloatTweensTweeny)->Unit(benchmark::kMicrosecond);
 
 // Both in alternating blocks of frames so that a noisy machine slows both alike.
