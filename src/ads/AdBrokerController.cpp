@@ -1,5 +1,7 @@
 #include "ads/AdBrokerController.h"
 
+#include "ads/InGameAdBillboardController.h"
+
 #include "game/GameManager.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -223,6 +225,9 @@ bool AdBrokerController::EditorRun() {
 
 float AdBrokerController::RealTimeNow() { return static_cast<float>(Time::RealtimeSinceStartup()); }
 
-void RegisterAdsComponents() { TypeRegistry::Register<AdBrokerController>(); }
+void RegisterAdsComponents() {
+  TypeRegistry::Register<AdBrokerController>();
+  TypeRegistry::Register<InGameAdBillboardController>();
+}
 
 }  // namespace rs

@@ -9,6 +9,10 @@
 #include "track/DoNotFollowYController.h"
 #include "track/ElevatorController.h"
 #include "track/EndPlatformController.h"
+#include "track/HideMeshRendererOnStart.h"
+#include "track/PropPositionController.h"
+#include "track/RockingShipController.h"
+#include "track/RotatorController.h"
 #include "track/JumpReceiverController.h"
 #include "track/JumpSpotController.h"
 #include "track/JumperController.h"
@@ -28,6 +32,10 @@ namespace rs {
 
 void RegisterTrackComponents() {
   TypeRegistry::Register<EndPlatformController>();
+  TypeRegistry::Register<RockingShipController>();
+  TypeRegistry::Register<RotatorController>();
+  TypeRegistry::Register<PropPositionController>();
+  TypeRegistry::Register<HideMeshRendererOnStart>();
   TypeRegistry::Register<ElevatorController>();
   TypeRegistry::Register<TrackCoinGeneratorController>();
   TypeRegistry::Register<CoinController>();
