@@ -36,36 +36,32 @@ void RockingShipController::OnBeforeFirstFrame() {
   for (size_t i = 0; i < masts.size(); ++i) MastCycle(i, true);
 }
 
-// The angle is drawn before the duration, so a seeded run rocks the same way every time.
 void RockingShipController::PitchCycle(bool forward) {
-  SceneObject* pivot = forwardRock.Get();
-  if (pivot == nullptr) return;
-  const float angle = Draw(forwardRockDegreesMinMax);
-  const float duration = Draw(forwardRockDurationMinMax);
-  Tween::LocalRotateEuler(*pivot, Vec3(forward ? angle : -angle, 0.0f, 0.0f), duration)
-      .SetEase(forwardRockEase)
+  Stroke(forwardRock.Get(), Vec3(forward ? 1.0f : -1.0f, 0.0f, 0.0f), forwardRockDegreesMinMax,
+         forwardRockDurationMinMax, forwardRockEase)
       .OnComplete([this, forward] { PitchCycle(!forward); });
 }
 
 void RockingShipController::RollCycle(bool right) {
-  SceneObject* pivot = sideRock.Get();
-  if (pivot == nullptr) return;
-  const float angle = Draw(sideRockDegreesMinMax);
-  const float duration = Draw(sideRockDurationMinMax);
-  Tween::LocalRotateEuler(*pivot, Vec3(0.0f, 0.0f, right ? -angle : angle), duration)
-      .SetEase(sideRockEase)
+  Stroke(sideRock.Get(), Vec3(0.0f, 0.0f, right ? -1.0f : 1.0f), sideRockDegreesMinMax, sideRockDurationMinMax,
+         sideRockEase)
       .OnComplete([this, right] { RollCycle(!right); });
 }
 
 void RockingShipController::MastCycle(size_t index, bool right) {
   const mastMotion& motion = masts[index];
-  SceneObject* mast = motion.mast.Get();
-  if (mast == nullptr) return;
-  const float angle = Draw(motion.mastMotionDegreesMinMax);
-  const float duration = Draw(motion.mastMotionDurationMinMax);
-  Tween::LocalRotateEuler(*mast, Vec3(0.0f, right ? angle : -angle, 0.0f), duration)
-      .SetEase(motion.mastMotionEase)
+  Stroke(motion.mast.Get(), Vec3(0.0f, right ? 1.0f : -1.0f, 0.0f), motion.mastMotionDegreesMinMax,
+         motion.mastMotionDurationMinMax, motion.mastMotionEase)
       .OnComplete([this, index, right] { MastCycle(index, !right); });
+}
+
+// The angle is drawn before the duration, so a seeded run rocks the same way every time.
+TweenHandle RockingShipController::Stroke(SceneObject* pivot, const Vec3& side, const Vec2& degrees,
+                                          const Vec2& duration, EaseCurve ease) {
+  if (pivot == nullptr) return TweenHandle();
+  const float angle = Draw(degrees);
+  const float seconds = Draw(duration);
+  return Tween::LocalRotateEuler(*pivot, side * angle, seconds).SetEase(ease);
 }
 
 }  // namespace rs

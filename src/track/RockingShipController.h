@@ -3,6 +3,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/TweenHandle.h"
 
 #include <vector>
 
@@ -47,6 +48,10 @@ class RockingShipController : public Component {
   void PitchCycle(bool forward);
   void RollCycle(bool right);
   void MastCycle(size_t index, bool right);
+  /// One stroke of `pivot` to a random angle of `degrees` on the side `side` points to, over a
+  /// random duration; an inactive handle when the pivot is missing.
+  static TweenHandle Stroke(SceneObject* pivot, const Vec3& side, const Vec2& degrees, const Vec2& duration,
+                            EaseCurve ease);
 };
 
 }  // namespace rs
