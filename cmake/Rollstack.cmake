@@ -39,10 +39,11 @@ function(rs_pch_owner name)
 endfunction()
 rs_pch_owner(rs_pch spdlog::spdlog nlohmann_json::nlohmann_json glm::glm)
 
-# rs_module(NAME DIR <dir> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
-# One static library per folder; every .cpp directly inside the folder is part of it.
+# rs_module(NAME DIR <dir> [DEPS <targets...>] [PRIVATE_DEPS <targets...>] [OWN_PCH])
+# One static library per folder; every .cpp directly inside the folder is part of it. OWN_PCH: the
+# library precompiles the common headers itself (its libraries' flags would not fit the shared one).
 function(rs_module name)
-  cmake_parse_arguments(M "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(M "OWN_PCH" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${M_DIR}/*.h)
   if(NOT sources)
@@ -55,7 +56,11 @@ function(rs_module name)
   target_include_directories(${name} PUBLIC ${RS_ROOT}/src)
   target_compile_options(${name} PRIVATE ${RS_WARNINGS})
   target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
-  target_precompile_headers(${name} REUSE_FROM rs_pch)
+  if(M_OWN_PCH)
+    target_precompile_headers(${name} PRIVATE ${RS_PCH_HEADERS})
+  else()
+    target_precompile_headers(${name} REUSE_FROM rs_pch)
+  endif()
 endfunction()
 
 # rs_test(NAME SOURCES... DEPS targets...): one GoogleTest binary registered with CTest.

@@ -20,6 +20,7 @@
 #include "track/EndPlatformController.h"
 
 #include <string>
+#include <fmt/format.h>
 
 namespace rs {
 
@@ -142,7 +143,7 @@ void GameManager::ShowLevelSuccessButtons() {
   const bool bonus = currentLevel && currentLevel->isBonusLevel;
   const int multiplier = bonus ? bonusLevelExtraCoinsRVMultiplier : 2;
   SetLabelText(GetMoreCoinsRVButtonText, "GET " + std::to_string(multiplier) + "X!");
-  SetLabelText(GetMoreCoinsRVCoinCount, "+" + std::to_string(multiplier * levelCoinCount));
+  SetLabelText(GetMoreCoinsRVCoinCount, fmt::format("+{}", multiplier * levelCoinCount));
   gameui::SetShown(GetMoreCoinsButton, true);
   SetLabelText(NextLevelButtonText, "NO THANKS");
   gameui::SetShown(NextLevelButton, true);

@@ -10,6 +10,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 
+#include <fmt/format.h>
+
 namespace rs {
 
 namespace {
@@ -51,7 +53,7 @@ void GameManager::ShowBallPointsCollectionUI(int count) {
   levelCoinCount += c;
   AddToScore(c);
   AddCoinWinnings(c);
-  ShowBonusPointsText("+" + std::to_string(c));
+  ShowBonusPointsText(fmt::format("+{}", c));
 }
 
 void GameManager::AddToScore(int addValue) {

@@ -7,6 +7,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLabel.h"
 
+#include <fmt/format.h>
+
 namespace rs::test {
 namespace {
 
@@ -142,7 +144,7 @@ TEST_F(ScoreTest, FloatingTextGrowsRisesFadesAndHides) {
 TEST_F(ScoreTest, FloatingTextPoolIsARingThatRestartsTheOldest) {
   Boot();
   const auto& pool = Game().BonusPointsTexts();
-  for (int i = 0; i < 30; ++i) Game().ShowBonusPointsText("+" + std::to_string(i));
+  for (int i = 0; i < 30; ++i) Game().ShowBonusPointsText(fmt::format("+{}", i));
   Frames(60);
   Game().ShowBonusPointsText("+99");
   TextLabel& first = *pool[0];

@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Object.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
@@ -277,7 +278,7 @@ struct FieldCodec<TemplateRef> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
   static const char* Name() {
-    static const std::string n = std::string("array of ") + FieldCodec<T>::Name();
+    static const std::string n = fmt::format("array of {}", FieldCodec<T>::Name());
     return n.c_str();
   }
   static bool Read(const nlohmann::json& v, std::vector<T>& out, LoadContext& ctx, std::string& e);
@@ -338,7 +339,7 @@ bool FieldInRange(const F& value, double lo, double hi, LoadContext& ctx, std::s
     return detail::CheckRange(static_cast<double>(value), lo, hi, error);
   } else {
     for (size_t i = 0; i < value.size(); ++i) {
-      ctx.PushField("[" + std::to_string(i) + "]");
+      ctx.PushField(fmt::format("[{}]", i));
       if (!FieldInRange(value[i], lo, hi, ctx, error)) return false;
       ctx.PopField();
     }
@@ -357,7 +358,7 @@ bool FieldCodec<std::vector<T>>::Read(const nlohmann::json& v, std::vector<T>& o
   out.clear();
   out.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    ctx.PushField("[" + std::to_string(i) + "]");
+    ctx.PushField(fmt::format("[{}]", i));
     if constexpr (std::is_same_v<T, bool>) {
       bool value = false;
       if (!FieldCodec<bool>::Read(detail::ArrayAt(v, i), value, ctx, e)) return false;

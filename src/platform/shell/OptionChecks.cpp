@@ -70,7 +70,7 @@ std::string CheckOutputFile(const std::string& path) {
   if (folder.empty()) folder = ".";
   const fs::file_status folderStatus = fs::status(folder, ec);
   if (!fs::exists(folderStatus)) return "the folder \"" + folder.string() + "\" of \"" + path + "\" does not exist";
-  if (!fs::is_directory(folderStatus)) return "\"" + folder.string() + "\" in \"" + path + "\" is not a folder";
+  if (!fs::is_directory(folderStatus)) return fmt::format("\"{}\" in \"{}\" is not a folder", folder.string(), path);
   if (fs::exists(status)) {
     if (access(path.c_str(), W_OK) != 0) return "\"" + path + "\" cannot be written: " + std::strerror(errno);
   } else if (access(folder.c_str(), W_OK | X_OK) != 0) {

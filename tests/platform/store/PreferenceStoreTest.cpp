@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CorruptCase{"GarbageWithStaleJournal",
                     [](const std::string& path) {
-                      WriteFile(path, std::string(3000, '\x5a') + "not a preference store");
+                      WriteFile(path, std::string(3000, '\x5a').append("not a preference store"));
                       WriteFile(path + "-wal", std::string(5000, '\x01'));
                     }},
         CorruptCase{"TruncatedStore",
