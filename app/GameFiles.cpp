@@ -14,7 +14,7 @@ void ProtectStore(RunFiles& files, const std::string& store, const std::string& 
   for (const auto& [what, path] : {std::pair{whose + " preference store", store},
                                    std::pair{whose + " event file", EventsPathBeside(store)}}) {
     files.Protect(what, path);
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) files.Protect("a SQLite file of " + what, path + suffix);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) files.Protect(what + "'s " + suffix + " file", path + suffix);
   }
 }
 

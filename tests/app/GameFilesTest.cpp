@@ -6,6 +6,8 @@
 
 #include "platform/store/PreferenceStore.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -21,17 +23,14 @@ namespace fs = std::filesystem;
 
 constexpr int kRows = 1000;
 
-class GameFilesTest : public testing::Test {
+class GameFilesTest : public test::TempFolderTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/rs-game-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    TempFolderTest::SetUp();
     fs::create_directories(Home() + "/data");
     fs::create_directories(dir_ + "/mine");
     if (!fs::exists(RollstackProgram())) GTEST_SKIP() << "build the rollstack target first";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string Home() const { return dir_ + "/home"; }
   /// Where the player's own store lives in this test's world.
@@ -63,7 +62,6 @@ class GameFilesTest : public testing::Test {
     EXPECT_EQ(store->GetInt("Key999", -1), 999);
   }
 
-  std::string dir_;
 };
 
 TEST_F(GameFilesTest, NoOutputOfARunLandsOnAFileItMustKeep) {
@@ -84,8 +82,8 @@ TEST_F(GameFilesTest, NoOutputOfARunLandsOnAFileItMustKeep) {
   const std::vector<Case> cases{
       {{mine, "--journal", Store()}, "is the preference store"},
       {{mine, "--record", Store()}, "is the preference store"},
-      {{mine, "--journal", Store() + "-wal"}, "a SQLite file of the preference store"},
-      {{mine, "--record", Store() + "-shm"}, "a SQLite file of the preference store"},
+      {{mine, "--journal", Store() + "-wal"}, "is the preference store's -wal file"},
+      {{mine, "--record", Store() + "-shm"}, "is the preference store's -shm file"},
       {{mine, "--journal", events}, "the event file"},
       {{mine, "--journal", dir_ + "/mine/hard-link"}, "is the preference store"},
       {{mine, "--screenshot", dir_ + "/mine/link.png"}, "is the preference store"},

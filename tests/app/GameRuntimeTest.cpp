@@ -1,8 +1,10 @@
 // Whole runs of the game binary that must end, and end with the right status: a journal cut
-// short fails the run, any publisher error name is journaled, and no display ends a windowed run
-// at once.
+// short fails the run, any publisher error name is journaled, a corrupt store is reported once,
+// and no display ends a windowed run at once.
 
 #include "GameProcess.h"
+
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,19 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GameRuntimeTest : public testing::Test {
+class GameRuntimeTest : public test::TempFolderTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/rs-game-runtime-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    TempFolderTest::SetUp();
     if (!fs::exists(RollstackProgram())) GTEST_SKIP() << "build the rollstack target first";
   }
-  void TearDown() override { fs::remove_all(dir_); }
   std::vector<std::string> Env() const { return {"HOME=" + dir_, "XDG_DATA_HOME=" + dir_ + "/data"}; }
   std::string Store() const { return dir_ + "/prefs.sqlite"; }
 
-  std::string dir_;
 };
 
 TEST_F(GameRuntimeTest, AJournalCutShortFailsTheRun) {
@@ -53,6 +51,18 @@ TEST_F(GameRuntimeTest, APublisherErrorNameOfAnyBytesIsJournaled) {
   }
   EXPECT_GT(lines, 0);
   EXPECT_TRUE(named) << "the error name reaches the journal with replacement characters";
+}
+
+TEST_F(GameRuntimeTest, ACorruptStoreIsReportedOnceAndTheGameStartsFresh) {
+  std::ofstream(Store(), std::ios::binary) << std::string(4000, 'Z');
+  const GameExit run = RunGame({"--headless", "--frames", "30", "--log-level", "warn", "--prefs", Store()}, Env());
+  EXPECT_EQ(run.status, 0) << run.output;
+  size_t reports = 0;
+  for (size_t at = run.output.find("not a readable preference store"); at != std::string::npos;
+       at = run.output.find("not a readable preference store", at + 1)) {
+    ++reports;
+  }
+  EXPECT_EQ(reports, 1u) << run.output;
 }
 
 TEST_F(GameRuntimeTest, AWindowWithoutADisplayEndsTheRunAtOnce) {

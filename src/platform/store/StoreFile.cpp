@@ -205,6 +205,27 @@ std::string UriPath(const std::string& path) {
   return uri;
 }
 
+// Opens `name` (the store's path, or a URI for it) with `flags` after a look at the file's header.
+Outcome OpenHandle(const std::string& path, const std::string& name, int flags, sqlite3*& handle,
+                   std::string& message) {
+  handle = nullptr;
+  if (HasForeignHeader(path)) {
+    message = "it does not start with the SQLite file header";
+    return Outcome::NotAStore;
+  }
+  const int rc = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    message = Failure(path, rc, handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
+    sqlite3_close_v2(handle);
+    handle = nullptr;
+    return Outcome::Failed;
+  }
+  sqlite3_extended_result_codes(handle, 1);
+  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+  return Outcome::Ok;
+}
+
+
 }  // namespace
 
 bool PrepareLocation(const std::string& path, std::string& error) {
@@ -243,22 +264,9 @@ bool PrepareLocation(const std::string& path, std::string& error) {
 
 Outcome OpenDatabase(const std::string& path, sqlite3*& db, std::string& message) {
   db = nullptr;
-  if (HasForeignHeader(path)) {
-    message = "it does not start with the SQLite file header";
-    return Outcome::NotAStore;
-  }
   sqlite3* handle = nullptr;
-  const int rc =
-      sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    message = Failure(path, rc, handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
-    sqlite3_close_v2(handle);
-    return Outcome::Failed;
-  }
-  sqlite3_extended_result_codes(handle, 1);
-  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
-
-  Outcome outcome = Outcome::Ok;
+  Outcome outcome = OpenHandle(path, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, handle, message);
+  if (outcome != Outcome::Ok) return outcome;
   // SQLite quietly opens a write-protected file read-only; the game would then lose every save.
   if (sqlite3_db_readonly(handle, "main") == 1) {
     message = "the preference store " + path + " is read-only. " + kAdvice;
@@ -277,25 +285,15 @@ Outcome OpenDatabase(const std::string& path, sqlite3*& db, std::string& message
 
 Outcome OpenDatabaseReadOnly(const std::string& path, sqlite3*& db, std::string& message) {
   db = nullptr;
-  if (HasForeignHeader(path)) {
-    message = "it does not start with the SQLite file header";
-    return Outcome::NotAStore;
-  }
   // Even a read-only connection leaves a -wal and a -shm file beside a store in WAL mode. The
   // game keeps its -wal for as long as it has the store open, so without one (or a rollback
   // journal) the file holds everything and is read as it lies, creating nothing.
   const bool pending = Exists(path + "-wal") || Exists(path + "-journal");
   const std::string uri = "file:" + UriPath(path) + (pending ? "?mode=ro" : "?mode=ro&immutable=1");
   sqlite3* handle = nullptr;
-  const int rc = sqlite3_open_v2(uri.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-  if (rc != SQLITE_OK) {
-    message = Failure(path, rc, handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
-    sqlite3_close_v2(handle);
-    return Outcome::Failed;
-  }
-  sqlite3_extended_result_codes(handle, 1);
-  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
-  Outcome outcome = CheckIntegrity(handle, path, message);
+  Outcome outcome = OpenHandle(path, uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, handle, message);
+  if (outcome != Outcome::Ok) return outcome;
+  outcome = CheckIntegrity(handle, path, message);
   if (outcome == Outcome::Ok) outcome = CheckSchema(handle, path, message);
   // A new, empty file has no table yet: a temporary one (in memory, never in the file) lets the
   // store's statements read it as empty.

@@ -1,5 +1,7 @@
 #include "platform/shell/CommandLine.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -132,17 +134,13 @@ TEST(CommandLineTest, HelpAndVersionExitWithZero) {
 namespace fs = std::filesystem;
 
 // A folder of the test's own, with a sub-folder whose name looks like a file.
-class CommandLineFilesTest : public testing::Test {
+class CommandLineFilesTest : public test::TempFolderTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/rs-command-line-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    TempFolderTest::SetUp();
     fs::create_directory(dir_ + "/shot.png");
     std::ofstream(dir_ + "/input.jsonl") << "";
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string dir_;
 };
 
 // The mistakes a new user makes, each with the words that tell them what went wrong.

@@ -1,5 +1,7 @@
 #include "platform/shell/RunFiles.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -12,16 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RunFilesTest : public testing::Test {
+class RunFilesTest : public test::TempFolderTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/rs-run-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    TempFolderTest::SetUp();
     fs::create_directory(dir_ + "/sub");
     std::ofstream(Path("prefs.sqlite")) << "store";
   }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
   // The clash found when `output` is the run's journal and the store is protected.
@@ -33,7 +32,6 @@ class RunFilesTest : public testing::Test {
     return files.FindClash();
   }
 
-  std::string dir_;
 };
 
 TEST_F(RunFilesTest, EveryWayOfNamingAKeptFileIsCaught) {

@@ -2,6 +2,8 @@
 
 #include "platform/store/PreferenceStore.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -117,15 +119,8 @@ TEST(PrefsToolTest, HelpGoesToStandardOutput) {
 namespace fs = std::filesystem;
 
 // The tool on a store file, in a folder of its own so that nothing it creates goes unseen.
-class PrefsToolFileTest : public testing::Test {
+class PrefsToolFileTest : public test::TempFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/rs-prefs-tool-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // A name with characters that mean something in a URI.
   std::string Path() const { return dir_ + "/my prefs #1%?.sqlite"; }
 
@@ -149,7 +144,6 @@ class PrefsToolFileTest : public testing::Test {
     sqlite3_close(db);
   }
 
-  std::string dir_;
 };
 
 TEST_F(PrefsToolFileTest, ALookChangesNothingOnDisk) {
