@@ -80,7 +80,9 @@ TEST_P(SkipTest, ARewardedSkipAdvancesTheLevelOnceAndAnyOtherEndingReplaysIt) {
   EXPECT_EQ(Game().currentLevelIndex, skipped ? 1 : 0);
   EXPECT_EQ(Publisher().LevelsStarted().size(), starts + 1) << "one load, whatever the ending";
   EXPECT_EQ(Events("SkipLevel"), skipped ? 1 : 0);
-  if (skipped) EXPECT_EQ(LastValue("SkipLevel"), 0.0f) << "the index before the step";
+  if (skipped) {
+    EXPECT_EQ(LastValue("SkipLevel"), 0.0f) << "the index before the step";
+  }
   EXPECT_EQ(Time::TimeScale(), Game().defaultTimeScale);
   EXPECT_EQ(Ads().Videos().size(), ending == Ending::NoVideo ? 0u : 1u);
 }
@@ -221,7 +223,9 @@ TEST_P(GiftVideoTest, GiftVideosMoveTheGiftWorkflowAndReportOnlyRewards) {
   ASSERT_GE(RunUntilAnswered(), 0.0);
   EXPECT_EQ(Game().GiftWorkflowState(), c.state);
   EXPECT_EQ(Events("RvForGiftProgressionBoost") + Events("RvForGift"), c.event != nullptr ? 1 : 0);
-  if (c.event != nullptr) EXPECT_EQ(LastValue(c.event), std::nullopt) << "sent without a value";
+  if (c.event != nullptr) {
+    EXPECT_EQ(LastValue(c.event), std::nullopt) << "sent without a value";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GiftVideoTest, testing::ValuesIn(kGiftCases),

@@ -142,7 +142,9 @@ TEST_F(DesktopAdMediationTest, AViewerWhoAcceptsWatchesToTheEndAndOneWhoDeclines
     std::erase(names, "Available:1");
     EXPECT_EQ(names, c.sequence);
     EXPECT_FALSE(sdks->Ads().VideoShowing()) << "nobody had to press the close button";
-    if (c.viewer == AdViewer::Decline) EXPECT_LT(recorder->TimeOf("Closed") - shownAt, 0.1);
+    if (c.viewer == AdViewer::Decline) {
+      EXPECT_LT(recorder->TimeOf("Closed") - shownAt, 0.1);
+    }
     test::RunSeconds(engine, options.adTiming.loadSeconds + 0.1);
   }
 }
