@@ -18,6 +18,8 @@
 #include "player/StackStepDownController.h"
 #include "track/TrackGapCapturerController.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <string>
 
@@ -99,7 +101,7 @@ void PlayerBallController::PickupItem(StackItemMeshType pickupType) {
   hub->PlayAudioEvent(AudioEvent::StackItemPickedUp);
   StackItemMeshController* item = hub->GetStackItemMeshFromPool(pickupType);
   hub->OnCoinHit(item->pointValue);
-  hub->ShowBonusPointsText("+" + std::to_string(item->pointValue));
+  hub->ShowBonusPointsText(fmt::format("+{}", item->pointValue));
   s->AddItemToStack(item);
   if (PlayerController* p = player.Get()) p->verticalOffsetAmount -= 1.0f;
 }
