@@ -201,6 +201,7 @@ class GameManager : public Component {
   bool audioActive = true;
 
  private:
+  bool settingsPanelOpen = false;
   TweenHandle giftProgressTween;
   int giftWorkflowState = 0;
   int defaultGiftProgressPercentage = 10;
@@ -308,6 +309,21 @@ class GameManager : public Component {
   void OnPublisherLoadedEvent(bool success, const PublisherError& error);
   void OnPublisherReadyEvent();
   void HideSpinnerPanel();
+
+  // ---- settings panel and rating prompt (GameManagerSettings.cpp) ----
+  /// Settings buttons (bound by name in the scene, "GameManager.<name>").
+  void OnSettingsButtonHit();
+  void OnSettingsCloseButtonHit();
+  void OnToggleHapticButtonHit();
+  void OnToggleAudioButtonHit();
+  void OnPrivacyButtonHit();
+  void OnDataSettingsButtonHit();
+  /// The spinner overlay and the rating prompt at once; the prompt's close hides the overlay.
+  void ShowAppRater();
+  /// The rating prompt after a won level listed in `levelsToShowAppRater`: never on a bonus
+  /// level, never twice for one level.
+  void ShowAppRaterAfterWin();
+  bool SettingsPanelOpen() const { return settingsPanelOpen; }
 
   // ---- level flow (GameManagerLevelFlow.cpp) ----
   /// The first touch of a level: launches the run.
@@ -448,6 +464,10 @@ class GameManager : public Component {
   void AdvanceToNextLevel();
   void RegisterResultActions();
   void UnregisterResultActions();
+  void RegisterSettingsActions();
+  void UnregisterSettingsActions();
+  /// Haptics on at a load while nothing is scored, unless the player chose in settings.
+  void ApplyFirstSessionHaptics();
   // rewarded videos (GameManagerRewardedVideos.cpp)
   /// True unless the image's alpha is exactly 0.6 (a dimmed action button); no image is bright.
   bool GetButtonState(const Image* image) const;

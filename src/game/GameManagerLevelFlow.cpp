@@ -94,11 +94,7 @@ void GameManager::LoadLevel() {
   if (stack != nullptr) stack->InitStack(firstItem);
   RefreshSkinsUI(false);
 
-  if (scoreText && scoreText->Text() == "0") {
-    // A player who has not scored yet gets haptics back at every load.
-    Prefs::SetInt(prefkeys::kVibrateActive, 1);
-    vibrateActive = true;
-  }
+  if (scoreText && scoreText->Text() == "0") ApplyFirstSessionHaptics();
   if (player) player->PrepareForLevelStart();
 
   uiTween.Kill();

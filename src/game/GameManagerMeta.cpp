@@ -23,6 +23,7 @@ void GameManager::SetActivePlayerSkin() {
 
 void GameManager::SetGiftWorfkflowState(int newState) {
   if (newState == 1) {
+    ShowAppRaterAfterWin();
     // Without a skin catalogue no random-selection skin is left to win, so a won level passes
     // straight on to the bonus check without gift progress.
     SetGiftWorfkflowState(0);

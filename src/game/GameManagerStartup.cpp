@@ -144,12 +144,14 @@ void GameManager::RegisterUiActions() {
   UiActions::Register("GameManager.HideSpinnerPanel", [this] { HideSpinnerPanel(); });
   RegisterResultActions();
   RegisterRewardedVideoActions();
+  RegisterSettingsActions();
 }
 
 void GameManager::UnregisterUiActions() {
   UiActions::Unregister("GameManager.HideSpinnerPanel");
   UnregisterResultActions();
   UnregisterRewardedVideoActions();
+  UnregisterSettingsActions();
 }
 
 }  // namespace rs

@@ -23,12 +23,16 @@ inline constexpr std::string_view kLevel0Score = "Level0Score";
 inline constexpr std::string_view kEarnedCoins = "EarnedCoins";
 inline constexpr std::string_view kRandomPurchaseCount = "RandomPurchaseCount";
 inline constexpr std::string_view kVibrateActive = "VibrateActive";
+/// 1 once the player has set the haptics switch: "VibrateActive" then holds their choice.
+inline constexpr std::string_view kVibrateHasBeenConfigured = "VibrateHasBeenConfigured";
 inline constexpr std::string_view kAudioHasBeenConfigured = "AudioHasBeenConfigured";
 inline constexpr std::string_view kAudioActive = "AudioActive";
 inline constexpr std::string_view kCurrentSkinID = "CurrentSkinID";
 inline constexpr std::string_view kStickmanColorIndex = "StickmanColorIndex";
 inline constexpr std::string_view kCurrentGiftProgress = "CurrentGiftProgress";
 inline constexpr std::string_view kCurrentGiftProgressSkinID = "CurrentGiftProgressSkinID";
+/// The user-facing level index after whose win the rating prompt was last shown.
+inline constexpr std::string_view kAppRaterShownLevel = "AppRaterShownLevel";
 
 // Sane ranges of the stored counters. A value outside comes from a damaged or edited store: it is
 // logged and read as the default (Prefs::GetIntInRange), and the other keys stay as they are. The
