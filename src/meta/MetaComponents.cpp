@@ -1,9 +1,17 @@
 #include "meta/MetaComponents.h"
 
+#include "meta/AlertJumperController.h"
+#include "meta/ButtonPulseController.h"
+#include "meta/SlideImageController.h"
 #include "meta/SpinnerPanelController.h"
 
 namespace rs {
 
-void RegisterMetaComponents() { TypeRegistry::Register<SpinnerPanelController>(); }
+void RegisterMetaComponents() {
+  TypeRegistry::Register<SpinnerPanelController>();
+  TypeRegistry::Register<ButtonPulseController>();
+  TypeRegistry::Register<AlertJumperController>();
+  TypeRegistry::Register<SlideImageController>();
+}
 
 }  // namespace rs
