@@ -14,6 +14,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/sdk/HapticKind.h"
 #include "platform/sdk/PublisherSdk.h"
+#include "platform/store/Prefs.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenHandle.h"
 #include "player/StackItemMeshType.h"
@@ -401,11 +402,32 @@ class GameManager : public Component {
   void StopContinuousHaptic();
   void WriteToDebugText(const std::string& message);
 
-  // ---- skins and gift (GameManagerMeta.cpp) ----
+  // ---- skins (GameManagerSkins.cpp) and gift (GameManagerMeta.cpp) ----
   void InitSkinsUI();
   void RefreshSkinsUI(bool updateUI);
+  /// Puts the stored selection's model on the player (the stickman colour steps on each call).
   void SetActivePlayerSkin();
+  void OnSkinSelected(int skinIndex);
+  /// The skins panel: opening freezes the game, closing restores the time scale.
+  void OnSkinButtonPressed();
+  void OnCloseSkinButtonPressed();
+  /// Holding the panel's title long enough owns every skin when the cheat is switched on.
+  void OnSkinPanelTitleTouchStart();
+  void OnSkinPanelTitleTouchStop();
   void SetGiftWorfkflowState(int newState);
+
+  // ---- the random skin purchase (GameManagerRandomSkin.cpp) ----
+  void OnSelectRandomSkinSelected();
+  void SetRandomSelectedSkinButton(int index);
+  /// The lottery's end: the skin under the last highlight, the payment and the raised price are
+  /// stored in one transaction.
+  void DoFinalRandomSelectedSkinButton(int index);
+  /// Adds the wallet after paying `purchaseAmount` to `purchase`; false (nothing added) when the
+  /// wallet does not cover it, so it never goes below zero.
+  bool DeductCoinsForPurchase(int purchaseAmount, Prefs::Batch& purchase);
+  bool RandomSkinSelectionInProgress() const { return randomSkinSelectionInProgress; }
+  bool PreventSkinsUiFromClosing() const { return preventSkinsUiFromClosing; }
+  const std::vector<Ref<SkinSelectButtonController>>& RandomCandidates() const { return randomCandidates; }
 
   // ---- read-outs of run-time state, for the interface, tools and tests ----
   bool IsSdkReady() const { return isSdkReady; }
@@ -484,6 +506,16 @@ class GameManager : public Component {
   void GiftReceivedOutcome(bool rewardGiven);
   void RegisterRewardedVideoActions();
   void UnregisterRewardedVideoActions();
+  // skins (GameManagerSkins.cpp, GameManagerRandomSkin.cpp)
+  /// Alpha of every image: 1 when enabled, 0.6 (dimmed) when not; the colour itself is kept.
+  void EnableButtonState(const std::vector<Ref<Image>>& images, bool enabled);
+  void ShowWallet();
+  void CompleteRandomSelectionProcess();
+  void RegisterSkinActions();
+  void UnregisterSkinActions();
+  TweenHandle randomSelectionSequence;
+  /// The lottery's purchase reached the store (read by CompleteRandomSelectionProcess).
+  bool randomPurchaseStored = false;
 };
 
 }  // namespace rs

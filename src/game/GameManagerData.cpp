@@ -4,6 +4,8 @@
 
 #include "ads/AdBrokerController.h"
 #include "level/LevelController.h"
+#include "meta/SkinController.h"
+#include "meta/SkinSelectButtonController.h"
 #include "meta/SpinnerPanelController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
@@ -109,9 +111,10 @@ void DescribeHudAndResults(Fields<GameManager>& f) {
 
 void DescribeSkinsGiftSettings(Fields<GameManager>& f) {
   using G = GameManager;
-  // The skin catalogue, the skin buttons and the spinner overlay are components of the meta-game;
-  // they join this list when those components exist.
-  f.Add("skinsUiPanel", &G::skinsUiPanel)
+  // The spinner overlay is a component of the meta-game; it joins this list when it is needed.
+  f.Add("skins", &G::skins)
+      .Add("skinSelectButtons", &G::skinSelectButtons)
+      .Add("skinsUiPanel", &G::skinsUiPanel)
       .Add("skinsUiCoinCountText", &G::skinsUiCoinCountText)
       .Add("skinsUiUnlockRandomButtonImages", &G::skinsUiUnlockRandomButtonImages)
       .Add("skinsUiWatchRVButtonImages", &G::skinsUiWatchRVButtonImages)

@@ -1,6 +1,5 @@
-// The calls level loading and preload make into the skins panel, the active skin and the gift
-// workflow. This first version does what each of them does before the meta-game exists: the
-// scene's own character model stays on the player and the gift panel closes.
+// The gift workflow as level results reach it. This first version does what it does before the
+// gift chest exists: the gift panel closes.
 
 #include "game/GameManager.h"
 
@@ -10,16 +9,6 @@
 #include "platform/ui/Image.h"
 
 namespace rs {
-
-void GameManager::InitSkinsUI() {
-  // The skin buttons are made by the skins panel; with none in the scene there is nothing to set up.
-}
-
-void GameManager::RefreshSkinsUI(bool updateUI) { (void)updateUI; }
-
-void GameManager::SetActivePlayerSkin() {
-  // Without a skin catalogue the scene's own character model is the active skin.
-}
 
 void GameManager::SetGiftWorfkflowState(int newState) {
   if (newState == 1) {

@@ -145,6 +145,7 @@ void GameManager::RegisterUiActions() {
   RegisterResultActions();
   RegisterRewardedVideoActions();
   RegisterSettingsActions();
+  RegisterSkinActions();
 }
 
 void GameManager::UnregisterUiActions() {
@@ -152,6 +153,7 @@ void GameManager::UnregisterUiActions() {
   UnregisterResultActions();
   UnregisterRewardedVideoActions();
   UnregisterSettingsActions();
+  UnregisterSkinActions();
 }
 
 }  // namespace rs

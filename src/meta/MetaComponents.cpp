@@ -3,6 +3,8 @@
 #include "meta/AlertJumperController.h"
 #include "meta/ButtonPulseController.h"
 #include "meta/SlideImageController.h"
+#include "meta/SkinController.h"
+#include "meta/SkinSelectButtonController.h"
 #include "meta/SpinnerPanelController.h"
 
 namespace rs {
@@ -12,6 +14,8 @@ void RegisterMetaComponents() {
   TypeRegistry::Register<ButtonPulseController>();
   TypeRegistry::Register<AlertJumperController>();
   TypeRegistry::Register<SlideImageController>();
+  TypeRegistry::Register<SkinController>();
+  TypeRegistry::Register<SkinSelectButtonController>();
 }
 
 }  // namespace rs
