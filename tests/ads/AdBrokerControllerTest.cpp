@@ -155,6 +155,8 @@ TEST_F(AdBrokerTest, EveryStepOfAVideoIsWrittenToTheDebugLog) {
       "rvAdRewardedTime != 0, calling RewardVideoFinalResponseEvent...",
       "RewardVideoFinalResponseEvent called... rewardGiven: True, rewardedVideoType: coins-shop",
       "coins shop - rewarded",
+      // The skins panel redraws its watch-video button after the coins are given.
+      "isRewardedVideoAvailable called... value: False",
   };
   EXPECT_EQ(LogLines(), expected) << "the show clears the log first";
 
