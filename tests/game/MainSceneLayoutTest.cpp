@@ -27,11 +27,18 @@ const std::vector<std::pair<std::string, std::string>> kLongestTexts = {
     {"levelText", "BONUS LEVEL"},          {"coinText", "99999"},
     {"scoreText", "99999"},                {"skinsUiCoinCountText", "99999"},
     {"GetMoreCoinsRVButtonText", "GET 5X!"}, {"GetMoreCoinsRVCoinCount", "+9999"},
-    {"runPointsText", "99999"},            {"giftPercentText", "100%"}};
+    {"runPointsText", "99999"},            {"giftPercentText", "100%"},
+    {"requiredLevelText", "99999 / 99999\nLEVELS"}};
 
 /// Labels shown instead of one another in the same place.
-const std::set<std::pair<std::string, std::string>> kAlternatives = {{"levelCompleteText", "levelFailedText"},
-                                                                     {"levelFailedText", "levelCompleteText"}};
+const std::set<std::pair<std::string, std::string>> kAlternatives = {
+    {"levelCompleteText", "levelFailedText"}, {"levelFailedText", "levelCompleteText"},
+    // A skin button shows its icon, its question mark (with or without the level counter) or
+    // its coming-soon caption.
+    {"questionMarkText", "skinIcon"},         {"requiredLevelText", "skinIcon"},
+    {"comingSoonText", "skinIcon"},           {"questionMarkText", "comingSoonText"},
+    {"comingSoonText", "questionMarkText"},   {"requiredLevelText", "comingSoonText"},
+    {"comingSoonText", "requiredLevelText"}};
 
 struct Box {
   Vec2 min{0.0f};
