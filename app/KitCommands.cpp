@@ -6,6 +6,7 @@
 #include "platform/shell/App.h"
 #include "platform/shell/CommandLine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -21,11 +22,13 @@ namespace {
 constexpr int kExitLost = 3;
 
 constexpr const char* kBotUsage =
-    "usage: rollstack bot (--level N | --bonus N) [--seed S] [--no-steer] [--record FILE] [--give-up SECONDS]\n"
-    "                     [--trace]\n"
+    "usage: rollstack bot (--level N | --bonus N | --continue) [--seed S] [--no-steer] [--record FILE]\n"
+    "                     [--give-up SECONDS] [--noise RATE] [--trace]\n"
     "                     [game options: --videos, --prefs, --journal, --data, --ads, ...]\n"
     "Plays the level headless through the pointer and prints one JSON line (level, seed, result,\n"
-    "seconds, coins, items, points). Exit status 0 when won, 3 when lost, 2 for bad options.\n";
+    "seconds, coins, items, points). --continue plays the level the preference store holds;\n"
+    "--noise mixes RATE random taps, button taps and drags a second into the bot's own input.\n"
+    "Exit status 0 when won, 3 when lost, 2 for bad options.\n";
 
 bool ReadInt(const std::string& flag, const std::string& text, long long lo, long long hi, long long& out) {
   char* end = nullptr;
@@ -62,6 +65,18 @@ int RunBot(const std::vector<std::string>& args, const char* self) {
     } else if (a == "--give-up" && hasValue) {
       if (!ReadInt(a, args[++i], 1, 100000, value)) return kExitUsage;
       bot.giveUpSeconds = static_cast<double>(value);
+    } else if (a == "--continue") {
+      bot.storedLevel = true;
+      chosen = true;
+    } else if (a == "--noise" && hasValue) {
+      char* end = nullptr;
+      const std::string& text = args[++i];
+      bot.noise = std::strtod(text.c_str(), &end);
+      if (text.empty() || *end != '\0' || !(bot.noise >= 0.0 && bot.noise <= 20.0)) {
+        std::cerr << "rollstack bot: --noise expects random events a second from 0 to 20, got \"" << text << "\"\n"
+                  << kBotUsage;
+        return kExitUsage;
+      }
     } else if (a == "--no-steer") {
       bot.steer = false;
     } else if (a == "--trace") {
@@ -77,8 +92,8 @@ int RunBot(const std::vector<std::string>& args, const char* self) {
       game.push_back(a);
     }
   }
-  if (!chosen) {
-    std::cerr << "rollstack bot: say which level: --level N or --bonus N\n" << kBotUsage;
+  if (!chosen || (bot.storedLevel && std::find(game.begin(), game.end(), "--level") != game.end())) {
+    std::cerr << "rollstack bot: say which level: --level N, --bonus N or --continue\n" << kBotUsage;
     return kExitUsage;
   }
   game.insert(game.end(), {"--seed", std::to_string(bot.seed)});

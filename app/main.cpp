@@ -2,6 +2,7 @@
 #include "GameRuntime.h"
 #include "KitCommands.h"
 #include "ShellTools.h"
+#include "SoakCommand.h"
 #include "platform/shell/App.h"
 #include "platform/shell/CommandLine.h"
 
@@ -10,6 +11,7 @@
 int main(int argc, char** argv) {
   // The level kit's commands take options of their own and hand the game's on.
   if (auto exitCode = rs::RunKitCommand(argc, argv)) return *exitCode;
+  if (auto exitCode = rs::RunSoakCommand(argc, argv)) return *exitCode;
 
   rs::AppOptions options;
   options.version = ROLLSTACK_VERSION;

@@ -2,6 +2,7 @@
 
 #include "game/GameManager.h"
 #include "game/PreferenceKeys.h"
+#include "ads/AdBrokerController.h"
 #include "level/LevelController.h"
 #include "level/TrackFeatureKinds.h"
 #include "level/TrackNotation.h"
@@ -14,6 +15,9 @@
 #include "platform/scene/Template.h"
 #include "platform/scene/Time.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiDrawList.h"
 #include "player/PlayerController.h"
 #include "player/PlayerStackController.h"
 
@@ -38,12 +42,26 @@ constexpr float kTouchReach = 0.8f;
 // A won run is over once the cash-in has stopped adding points for this long.
 constexpr double kSettledSeconds = 2.5;
 constexpr double kSettleLimit = 30.0;
+// Less than a frame: the next step of a gesture goes out in the next frame.
+constexpr double kNextFrame = 0.01;
+// How long a finger rests on a tapped button.
+constexpr double kTapSeconds = 0.1;
+// Frozen with no panel open and no video to wait for, this long: the game was left stopped.
+constexpr double kStuckSeconds = 10.0;
+// Real time a run may spend beyond its scaled limit in panels and videos.
+constexpr double kPanelSeconds = 120.0;
+// What closes each panel that freezes the game.
+constexpr const char* kCloseActions[] = {"GameManager.OnCloseSkinButtonPressed", "GameManager.OnSettingsCloseButtonHit",
+                                         "GameManager.HideSpinnerPanel"};
 
 bool IsWanted(const std::string& type) { return type == "pickup" || type == "chest"; }
 bool IsAvoided(const std::string& type) { return type == "barrier" || type == "lava"; }
 }  // namespace
 
-LevelBot::LevelBot(BotOptions options) : options_(std::move(options)), random_(static_cast<uint32_t>(options_.seed)) {}
+LevelBot::LevelBot(BotOptions options) : options_(std::move(options)), random_(static_cast<uint32_t>(options_.seed)) {
+  result_.level = options_.level;
+  result_.bonus = options_.bonus;
+}
 
 LevelBot::~LevelBot() {
   if (record_ != nullptr) std::fclose(record_);
@@ -99,6 +117,8 @@ void LevelBot::SampleInput(Engine& engine) {
         }
         Press(now, 0.5f + std::uniform_real_distribution<float>(-0.03f, 0.03f)(random_));
         startAt_ = Time::TimeSinceLevelLoad();
+        runStartedAt_ = now;
+        if (options_.noise > 0.0) nextNoise_ = now + std::exponential_distribution<double>(options_.noise)(random_);
         phase_ = Phase::Running;
       }
       break;
@@ -107,6 +127,8 @@ void LevelBot::SampleInput(Engine& engine) {
         result_.won = player_->playerWon;
         result_.seconds = Time::TimeSinceLevelLoad() - startAt_;
         if (const PlayerStackController* stack = player_->stack.Get()) result_.items = stack->activeItemsCount;
+        gesture_.clear();
+        gestureNext_ = 0;
         if (down_) Release(now);
         endedAt_ = now;
         lastPointsChange_ = now;
@@ -114,13 +136,25 @@ void LevelBot::SampleInput(Engine& engine) {
         phase_ = result_.won ? Phase::Settling : Phase::Done;
         break;
       }
-      if (Time::TimeSinceLevelLoad() - startAt_ > options_.giveUpSeconds) {
+      // Scaled time stands still in panels and videos, so real time has a limit too.
+      if (Time::TimeSinceLevelLoad() - startAt_ > options_.giveUpSeconds ||
+          now - runStartedAt_ > options_.giveUpSeconds + kPanelSeconds) {
         result_.why = "timeout";
         result_.seconds = Time::TimeSinceLevelLoad() - startAt_;
         phase_ = Phase::Done;
         break;
       }
       Trace(now);
+      if (PlayGesture(now)) break;
+      if (Time::TimeScale() == 0.0f) {
+        WhileFrozen(now);
+        break;
+      }
+      frozenSince_ = -1.0;
+      if (options_.noise > 0.0 && now >= nextNoise_ && game_->gameInPlay) {
+        AddNoise(now);
+        break;
+      }
       if (!options_.steer) {
         if (down_) Release(now);
         break;
@@ -150,6 +184,10 @@ void LevelBot::FindLevel(Engine& engine) {
   LevelController* level = game_->currentLevel.Get();
   player_ = game_->player.Get();
   if (level == nullptr || player_ == nullptr || !game_->AllowPlayerUpdate()) return;
+  if (options_.storedLevel) {
+    result_.bonus = level->isBonusLevel;
+    result_.level = level->isBonusLevel ? game_->currentBonusLevelIndex + 1 : game_->currentUserFacingLevel;
+  }
 
   const std::vector<TemplateRef>& list = level->isBonusLevel ? game_->bonusLevels : game_->levels;
   const int index = level->isBonusLevel ? game_->currentBonusLevelIndex : game_->currentLevelIndex;
@@ -322,14 +360,17 @@ void LevelBot::Press(double now, float x) {
   steerFrom_ = now + 0.05;
 }
 void LevelBot::MoveTo(double now, float x) { Push(now, x, true); }
-void LevelBot::Release(double now) { Push(now, fingerX_, false); }
+void LevelBot::Release(double now) { Push(now, fingerX_, fingerY_, false); }
 
-void LevelBot::Push(double now, float x, bool down) {
+void LevelBot::Push(double now, float x, bool down) { Push(now, x, kFingerHeight, down); }
+
+void LevelBot::Push(double now, float x, float y, bool down) {
   if (!down && !down_) return;
-  InputScriptEvent event{now, std::clamp(x, 0.0f, 1.0f), kFingerHeight, down};
+  InputScriptEvent event{now, std::clamp(x, 0.0f, 1.0f), std::clamp(y, 0.0f, 1.0f), down};
   script_->Push(event);
   const InputScriptEvent& pushed = script_->Events().back();
   fingerX_ = pushed.x;
+  fingerY_ = pushed.y;
   down_ = down;
   if (record_ != nullptr && !recordFailed_) {
     const std::string line = InputScript::FormatLine(pushed) + "\n";
@@ -350,6 +391,7 @@ void LevelBot::Finish(Engine& engine, double now) {
   (void)now;
   if (result_.finished) return;
   result_.finished = true;
+  result_.frozen = result_.frozen || FrozenWithNothingOpen();
   result_.coins = CountCollectedCoins();
   result_.points = game_ != nullptr ? game_->LevelCoinCount() : 0;
   if (record_ != nullptr) {
@@ -361,15 +403,163 @@ void LevelBot::Finish(Engine& engine, double now) {
 }
 
 std::string LevelBot::ResultLine() const {
-  char line[256];
+  char line[320];
+  std::string extra;
+  if (!result_.why.empty()) extra += ", \"why\": \"" + result_.why + "\"";
+  if (result_.frozen) extra += ", \"frozen\": true";
+  if (options_.noise > 0.0) {
+    extra += ", \"noise\": " + std::to_string(result_.noiseGestures) +
+             ", \"buttonTaps\": " + std::to_string(result_.noiseButtonTaps);
+  }
   std::snprintf(line, sizeof line,
                 "{\"level\": %d, %s\"seed\": %llu, \"result\": \"%s\", \"seconds\": %.2f, \"coins\": %d, "
                 "\"items\": %d, \"points\": %d%s}",
-                options_.level, options_.bonus ? "\"bonus\": true, " : "",
+                result_.level, result_.bonus ? "\"bonus\": true, " : "",
                 static_cast<unsigned long long>(options_.seed), result_.won ? "won" : "lost", result_.seconds,
-                result_.coins, result_.items, result_.points,
-                result_.why.empty() ? "" : (", \"why\": \"" + result_.why + "\"").c_str());
+                result_.coins, result_.items, result_.points, extra.c_str());
   return line;
+}
+
+// ---- random input and panels ------------------------------------------------------------------
+
+bool LevelBot::PlayGesture(double now) {
+  if (gestureNext_ >= gesture_.size()) return false;
+  // One event a frame at most, so that a press and its release are never seen as one.
+  const GestureStep& step = gesture_[gestureNext_];
+  if (now >= gestureAt_ + step.delay) {
+    Push(now, step.x, step.y, step.down);
+    gestureAt_ = now;
+    ++gestureNext_;
+  }
+  if (gestureNext_ < gesture_.size()) return true;
+  gesture_.clear();
+  gestureNext_ = 0;
+  return true;
+}
+
+void LevelBot::QueueTap(double now, float x, float y) {
+  gesture_.clear();
+  gestureNext_ = 0;
+  gestureAt_ = now;
+  if (down_) gesture_.push_back({0.0, fingerX_, fingerY_, false});
+  gesture_.push_back({kNextFrame, x, y, true});
+  gesture_.push_back({kTapSeconds, x, y, false});
+}
+
+void LevelBot::AddNoise(double now) {
+  nextNoise_ = now + std::exponential_distribution<double>(options_.noise)(random_);
+  ++result_.noiseGestures;
+  std::uniform_real_distribution<float> anywhere(0.02f, 0.98f);
+  float x = anywhere(random_);
+  float y = anywhere(random_);
+  switch (std::uniform_int_distribution<int>(0, 2)(random_)) {
+    case 0:
+      if (RandomButton(x, y)) {
+        ++result_.noiseButtonTaps;
+        QueueTap(now, x, y);
+        break;
+      }
+      [[fallthrough]];
+    case 1:
+      QueueTap(now, x, y);
+      break;
+    default: {
+      // A short careless drag from one random place towards another.
+      const float toX = anywhere(random_);
+      const float toY = anywhere(random_);
+      QueueTap(now, x, y);
+      gesture_.pop_back();
+      for (int i = 1; i <= 3; ++i) {
+        const float f = static_cast<float>(i) / 3.0f;
+        gesture_.push_back({0.08, x + (toX - x) * f, y + (toY - y) * f, true});
+      }
+      gesture_.push_back({0.05, toX, toY, false});
+      break;
+    }
+  }
+}
+
+bool LevelBot::FrozenWithNothingOpen() const {
+  if (Time::TimeScale() != 0.0f || game_ == nullptr || game_->UIOpen) return false;
+  const AdBrokerController* broker = game_->AdBroker();
+  return broker == nullptr || !broker->AwaitingAnswer();
+}
+
+void LevelBot::WhileFrozen(double now) {
+  if (frozenSince_ < 0.0) {
+    frozenSince_ = now;
+    closeAt_ = now + std::uniform_real_distribution<double>(0.5, 2.0)(random_);
+  }
+  if (FrozenWithNothingOpen() && now - frozenSince_ > kStuckSeconds) {
+    result_.why = "frozen";
+    result_.frozen = true;
+    result_.seconds = Time::TimeSinceLevelLoad() - startAt_;
+    phase_ = Phase::Done;
+    return;
+  }
+  // Inside a panel the random taps go on (a skin, the lottery, a video for coins, a switch).
+  if (options_.noise > 0.0 && now >= nextNoise_) {
+    AddNoise(now);
+    return;
+  }
+  if (now < closeAt_) return;
+  closeAt_ = now + 0.5;
+  float x = 0.0f;
+  float y = 0.0f;
+  for (const char* action : kCloseActions) {
+    if (FindButton(action, x, y)) {
+      QueueTap(now, x, y);
+      return;
+    }
+  }
+}
+
+namespace {
+
+/// The centre of a laid-out graphic in screen pixels (origin bottom-left).
+Vec2 ScreenCentre(const UiDrawItem& item) {
+  const glm::vec3 canvas = item.rect->LocalToCanvas() * glm::vec3(item.rect->LocalRect().Center(), 1.0f);
+  return Vec2{canvas.x, canvas.y} * item.canvas->Scale();
+}
+
+}  // namespace
+
+bool LevelBot::FindButton(const std::string& action, float& x, float& y) const {
+  const int width = Input::ScreenWidth();
+  const int height = Input::ScreenHeight();
+  if (width <= 0 || height <= 0) return false;
+  UiDrawList list;
+  list.Build(width, height);
+  for (const UiDrawItem& item : list.Items()) {
+    const Button* button = item.Graphic().Owner().GetComponentInParent<Button>();
+    if (button == nullptr || button->onClickAction != action) continue;
+    const Vec2 centre = ScreenCentre(item);
+    // Only where a press would reach it: nothing drawn above takes it.
+    if (list.ButtonAt(centre) != button) continue;
+    x = centre.x / static_cast<float>(width);
+    y = centre.y / static_cast<float>(height);
+    return true;
+  }
+  return false;
+}
+
+bool LevelBot::RandomButton(float& x, float& y) {
+  const int width = Input::ScreenWidth();
+  const int height = Input::ScreenHeight();
+  if (width <= 0 || height <= 0) return false;
+  UiDrawList list;
+  list.Build(width, height);
+  std::vector<Vec2> places;
+  for (const UiDrawItem& item : list.Items()) {
+    const Vec2 centre = ScreenCentre(item);
+    const Button* button = list.ButtonAt(centre);
+    if (button != nullptr && item.Graphic().Owner().GetComponentInParent<Button>() == button) places.push_back(centre);
+  }
+  if (places.empty()) return false;
+  const Vec2 at = places[std::uniform_int_distribution<size_t>(0, places.size() - 1)(random_)];
+  x = at.x / static_cast<float>(width);
+  y = at.y / static_cast<float>(height);
+  return true;
 }
 
 }  // namespace rs

@@ -34,6 +34,13 @@ struct BotOptions {
   double giveUpSeconds = 240.0;
   /// Write what the bot sees and aims at, ten times a second, to stderr (why did it lose?).
   bool trace = false;
+  /// Play the level the preference store holds, as a player reopening the game would (`level`
+  /// and `bonus` are then ignored).
+  bool storedLevel = false;
+  /// Random pointer events a second mixed into the bot's own once the run is under way (0 for
+  /// none): taps anywhere, taps on whatever button shows, short drags. A panel they open is
+  /// closed again after a moment, as a player would.
+  double noise = 0.0;
 };
 
 /// How a bot's run ended.
@@ -47,7 +54,15 @@ struct BotResult {
   int items = 0;
   /// The level's tally of points once the end platform has cashed the stack in.
   int points = 0;
-  std::string why;  // "", "timeout", "no level"
+  std::string why;  // "", "timeout", "frozen"
+  /// What was played: the user-facing level, or the bonus level (1-based) when `bonus`.
+  int level = 0;
+  bool bonus = false;
+  /// The game was left frozen (time scale 0) with no panel open and no video awaiting its answer.
+  bool frozen = false;
+  /// Random gestures mixed in, and how many of them were taps on a button.
+  int noiseGestures = 0;
+  int noiseButtonTaps = 0;
 };
 
 /// A player that plays one level headless through the pointer alone: it presses in the lower
@@ -100,9 +115,23 @@ class LevelBot final : public EngineSystem {
   void MoveTo(double now, float x);
   void Release(double now);
   void Push(double now, float x, bool down);
+  void Push(double now, float x, float y, bool down);
   void Finish(Engine& engine, double now);
   void Trace(double now);
   int CountCollectedCoins() const;
+  // ---- random input and panels ----
+  /// Hands over the due events of the gesture under way; true while one is under way.
+  bool PlayGesture(double now);
+  void AddNoise(double now);
+  /// The game stands still (a panel, a video): after a moment the bot closes what it can.
+  void WhileFrozen(double now);
+  bool FrozenWithNothingOpen() const;
+  /// Queues a tap at (x, y) in screen fractions, lifting the finger first.
+  void QueueTap(double now, float x, float y);
+  /// Where a visible button with this action can be pressed (screen fractions); false for none.
+  bool FindButton(const std::string& action, float& x, float& y) const;
+  /// A random visible button's place; false when none shows.
+  bool RandomButton(float& x, float& y);
 
   BotOptions options_;
   BotResult result_;
@@ -128,11 +157,26 @@ class LevelBot final : public EngineSystem {
   int lastPoints_ = 0;
   bool down_ = false;
   float fingerX_ = 0.0f;
+  float fingerY_ = 0.25f;
   float aim_ = 0.0f;
   double nextLook_ = 0.0;
   double steerFrom_ = 0.0;
   double nextTrace_ = 0.0;
   float wobble_ = 0.0f;
+
+  // A gesture of random input: events in order, each `delay` seconds after the one before.
+  struct GestureStep {
+    double delay;
+    float x, y;
+    bool down;
+  };
+  std::vector<GestureStep> gesture_;
+  size_t gestureNext_ = 0;
+  double gestureAt_ = 0.0;
+  double nextNoise_ = 0.0;
+  double frozenSince_ = -1.0;
+  double closeAt_ = 0.0;
+  double runStartedAt_ = 0.0;
 };
 
 }  // namespace rs
