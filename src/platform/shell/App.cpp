@@ -96,14 +96,16 @@ void CycleAdsMode() {
   log::info("F6: ads mode is now {}", AdsModeName(ads->CycleMode()));
 }
 
-// Quit on the window closing or Escape; pointer and resize events go where they belong.
-bool PumpEvents(InputSystem& input, const Window& window) {
+// Quit on the window closing or Escape; pointer and resize events go where they belong. While a
+// script replays, the window's own pointer is left out: a person watching must not change the run.
+bool PumpEvents(InputSystem& input, const Window& window, bool pointerFromWindow) {
   SDL_Event event;
   bool quit = false;
   while (SDL_PollEvent(&event) != 0) {
     if (event.type == SDL_QUIT) quit = true;
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) quit = true;
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F6 && event.key.repeat == 0) CycleAdsMode();
+    if (!pointerFromWindow) continue;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.FocusLost();
     input.HandleEvent(event, window.Size(), window.PixelSize());
   }
@@ -196,8 +198,7 @@ int App::RunHeadless(std::ostream& err) {
   }
   int frames = 0;
   while (!engine.QuitRequested() && !LimitReached(frames, engine.GetTime().realtimeSinceStartup)) {
-    const int rate = engine.GetTime().targetFrameRate;
-    engine.RunFrame(1.0 / (rate > 0 ? rate : 60));
+    engine.RunFrame(FramePacer::FixedStep(engine.GetTime().targetFrameRate));
     ++frames;
   }
   log::info("headless run done: {} frames, {:.2f} s simulated", frames, engine.GetTime().realtimeSinceStartup);
@@ -256,9 +257,11 @@ int App::RunWindowed(std::ostream& err) {
 #endif
 #endif
 
+  const FrameTimeBase timeBase = FramePacer::TimeBaseFor(options_);
+  if (timeBase == FrameTimeBase::FixedStep) log::info("the window replays {} on a fixed frame step", options_.inputScript);
   EngineDef def;
   def.headless = false;
-  def.simulatedClock = false;
+  def.simulatedClock = timeBase == FrameTimeBase::FixedStep;
   def.editorRun = options_.editor;
   Engine engine(def);
   engine.AddSystem(&input);
@@ -290,12 +293,12 @@ int App::RunWindowed(std::ostream& err) {
   // Drawn over everything and taking all input while they show; after the UiSystem in the frame.
   if (overlays.Attach(engine)) engine.AddSystem(&overlays);
 
-  FramePacer pacer;
+  FramePacer pacer(timeBase);
   int frames = 0;
   bool quit = false;
   while (!quit && !engine.QuitRequested()) {
-    const double delta = pacer.BeginFrame();
-    quit = PumpEvents(input, *window);
+    const double delta = pacer.BeginFrame(engine.GetTime().targetFrameRate);
+    quit = PumpEvents(input, *window, options_.inputScript.empty());
     const Vec2 pixels = window->PixelSize();
     Input::SetScreenSize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
     clear.SetViewport(static_cast<int>(pixels.x), static_cast<int>(pixels.y));

@@ -1,5 +1,7 @@
 #include "platform/shell/FramePacer.h"
 
+#include "platform/shell/AppOptions.h"
+
 #include <chrono>
 #include <thread>
 
@@ -12,14 +14,14 @@ double Now() {
 }
 }  // namespace
 
-FramePacer::FramePacer() : frameStart_(Now()) {}
+FramePacer::FramePacer(FrameTimeBase base) : base_(base), frameStart_(Now()) {}
 
-double FramePacer::BeginFrame() {
+double FramePacer::BeginFrame(int targetFrameRate) {
   const double now = Now();
   const double delta = started_ ? now - frameStart_ : 1.0 / 60.0;
   started_ = true;
   frameStart_ = now;
-  return delta;
+  return base_ == FrameTimeBase::FixedStep ? FixedStep(targetFrameRate) : delta;
 }
 
 double FramePacer::WaitFor(double elapsed, int targetFrameRate) {
@@ -28,6 +30,14 @@ double FramePacer::WaitFor(double elapsed, int targetFrameRate) {
   // Under half a millisecond is not worth a sleep that may oversleep.
   const double wait = share - elapsed;
   return wait > 0.0005 ? wait : 0.0;
+}
+
+double FramePacer::FixedStep(int targetFrameRate) { return 1.0 / (targetFrameRate > 0 ? targetFrameRate : 60); }
+
+FrameTimeBase FramePacer::TimeBaseFor(const AppOptions& options) {
+  // A replayed script names its events by real time since start-up: only a clock that advances
+  // by whole frames, as the headless one does, brings each event to the frame it was made on.
+  return options.headless || !options.inputScript.empty() ? FrameTimeBase::FixedStep : FrameTimeBase::WallClock;
 }
 
 void FramePacer::EndFrame(int targetFrameRate) {

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 namespace rs {
 namespace {
@@ -93,6 +95,43 @@ TEST(FramePacerTest, WaitsOnlyForWhatIsLeftOfTheFrame) {
   EXPECT_EQ(FramePacer::WaitFor(0.020, 60), 0.0) << "a late frame does not wait";
   EXPECT_EQ(FramePacer::WaitFor(0.0, 0), 0.0) << "no target, no pacing";
   EXPECT_NEAR(FramePacer::WaitFor(0.010, 30), 1.0 / 30.0 - 0.010, 1e-9);
+}
+
+TEST(FramePacerTest, ReplaysAndHeadlessRunsStepAFixedFrameWhateverTheWallClockSays) {
+  struct Case {
+    bool headless;
+    const char* inputScript;
+    const char* recordScript;
+    FrameTimeBase expected;
+  };
+  const Case cases[] = {
+      {false, "", "", FrameTimeBase::WallClock},
+      {false, "", "mine.jsonl", FrameTimeBase::WallClock},  // a person plays and records in real time
+      {false, "bot.jsonl", "", FrameTimeBase::FixedStep},   // a window replays a script
+      {true, "", "", FrameTimeBase::FixedStep},
+      {true, "bot.jsonl", "", FrameTimeBase::FixedStep},
+  };
+  for (const Case& c : cases) {
+    AppOptions options;
+    options.headless = c.headless;
+    options.inputScript = c.inputScript;
+    options.recordScript = c.recordScript;
+    EXPECT_EQ(FramePacer::TimeBaseFor(options), c.expected)
+        << "headless " << c.headless << ", input '" << c.inputScript << "', record '" << c.recordScript << "'";
+  }
+
+  FramePacer fixed(FrameTimeBase::FixedStep);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(fixed.BeginFrame(60), 1.0 / 60.0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(fixed.BeginFrame(60), 1.0 / 60.0) << "a slow frame does not stretch the step";
+  EXPECT_EQ(fixed.BeginFrame(30), 1.0 / 30.0);
+  EXPECT_EQ(fixed.BeginFrame(0), 1.0 / 60.0) << "no target: 60 a second, as headless";
+
+  FramePacer wall;
+  (void)wall.BeginFrame(60);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_GE(wall.BeginFrame(60), 0.029) << "the wall clock's delta is the time that passed";
 }
 
 }  // namespace
