@@ -37,8 +37,10 @@ constexpr double kLookMin = 0.08;
 constexpr double kLookMax = 0.2;
 // Ball radius and some room: how close a barrier's edge may come to the ball's centre.
 constexpr float kClearance = 0.65f;
-// How far sideways from its centre the ball picks things up.
+// How far sideways from its centre the ball picks things up, with a little room to spare; a chest
+// is bigger than a pickup.
 constexpr float kTouchReach = 0.8f;
+constexpr float kChestReach = 1.2f;
 // A won run is over once the cash-in has stopped adding points for this long.
 constexpr double kSettledSeconds = 2.5;
 constexpr double kSettleLimit = 30.0;
@@ -239,9 +241,9 @@ float LevelBot::ChooseLateral(const TrackPlace& ball, float speed) const {
   // The nearest thing ahead worth steering for.
   float wantAlong = 1e9f;
   float want = std::clamp(0.0f, lo, hi);
-  auto consider = [&](float along, float lateral) {
+  auto consider = [&](float along, float lateral, float touchReach) {
     if (along < ball.along - 0.3f || along > ball.along + lookahead || along >= wantAlong) return;
-    if (lateral < lo - kTouchReach || lateral > hi + kTouchReach) return;
+    if (lateral < lo - touchReach || lateral > hi + touchReach) return;
     wantAlong = along;
     want = std::clamp(lateral, lo, hi);
   };
@@ -250,13 +252,13 @@ float LevelBot::ChooseLateral(const TrackPlace& ball, float speed) const {
     // A pickup that has been taken is gone from the track.
     const SceneObject* o = f.object.Get();
     if (f.hadObject && (o == nullptr || !o->ActiveInHierarchy())) continue;
-    consider(f.along, f.layout->lane);
+    consider(f.along, f.layout->lane, f.layout->type == "chest" ? kChestReach : kTouchReach);
   }
   for (size_t i = 0; i < coins_.size(); ++i) {
     const SceneObject* coin = coins_[i].Get();
     if (coin == nullptr || !coin->ActiveInHierarchy() || coin->Position().y > coinStartY_[i] + 0.3f) continue;
     const TrackPlace at = progress_ ? progress_->Locate(coin->Position(), ball.along) : TrackPlace{};
-    consider(at.along, at.lateral);
+    consider(at.along, at.lateral, kTouchReach);
   }
 
   // What must not be touched before it: barriers and lava the ball can pass beside.

@@ -96,15 +96,14 @@ void EmitPlainBarrier(const TrackFeatureLayout& f, TrackFeatureOutput& out, int 
   out.trackChildren.push_back(std::move(node));
 }
 
-// A barrier spans the track unless it is given a width: then it is the same wall, narrower, and
-// the ball can pass beside it.
+// A barrier spans the track (the kit's barrier template, when it names one) unless it is given a
+// width: then it is a plain wall that narrow, and the ball can pass beside it. A template is not
+// squeezed to a wall's width: its posts and bands would be squashed with it.
 void EmitBarrier(const TrackFeatureLayout& f, TrackFeatureOutput& out) {
   const int count = f.entry.value("count", 1);
   const float width = f.entry.value("width", 0.0f);
-  if (!out.kit.templates.value("barrier", "").empty()) {
-    Json node = FromTemplate(f, out, Json::object(), count);
-    if (width > 0.0f) node["scale"] = Json::array({width / out.kit.trackWidth, 1.0f, 1.0f});
-    out.trackChildren.push_back(std::move(node));
+  if (width <= 0.0f && !out.kit.templates.value("barrier", "").empty()) {
+    out.trackChildren.push_back(FromTemplate(f, out, Json::object(), count));
     return;
   }
   EmitPlainBarrier(f, out, count, width > 0.0f ? width : out.kit.trackWidth);
@@ -128,6 +127,13 @@ bool ReadLava(NotationReader& r, TrackFeatureLayout& f) {
   float length = 4.0f;
   float width = 0.0f;
   if (!r.Number("length", length, 0.5f, 30.0f) || !r.Number("width", width, 0.5f, 12.0f)) return false;
+  f.length = length;
+  return true;
+}
+
+bool ReadHole(NotationReader& r, TrackFeatureLayout& f) {
+  float length = 6.0f;
+  if (!r.Number("length", length, 0.5f, 30.0f, true)) return false;
   f.length = length;
   return true;
 }
@@ -271,6 +277,10 @@ std::vector<TrackFeatureKind> BuildKinds() {
                      node["scale"] = Json::array({width, 1.0f, f.length});
                      out.trackChildren.push_back(std::move(node));
                    }});
+  // A stretch with no surface at all: a jump pad's flight crosses it, and a ball that rolls in falls.
+  kinds.push_back({"hole", {"length", nullptr}, false, "", ReadHole,
+                   [](const TrackFeatureLayout& f) { return TrackSurfaceEffect{f.length, 0.0f}; },
+                   [](const TrackFeatureLayout&, TrackFeatureOutput&) {}});
   kinds.push_back({"coins", {"count", "pattern", "spread", "zigZag", "on", "off", nullptr}, true,
                    "TrackCoinGeneratorController", ReadCoins, NoEffect, EmitCoins});
   kinds.push_back({"coinGrid", {"length", "width", "spacing", nullptr}, false, "CoinGridGenerator", ReadCoinGrid,

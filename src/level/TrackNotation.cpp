@@ -62,6 +62,9 @@ bool ReadStart(const std::string& file, const Json& doc, TrackPose& start, std::
   return true;
 }
 
+// How far beyond its edges a template feature may stand (ships at anchor, windmills).
+constexpr float kBesideTrack = 40.0f;
+
 bool ReadFeature(const TrackKit& kit, const std::string& file, size_t partIndex, size_t featureIndex, const Json& entry,
                  const TrackPartLayout& part, TrackFeatureLayout& f, std::string& error) {
   const std::string where = "track[" + std::to_string(partIndex) + "]";
@@ -87,7 +90,7 @@ bool ReadFeature(const TrackKit& kit, const std::string& file, size_t partIndex,
   }
   // Barriers have a plain wall of their own for a kit that names no barrier template.
   const std::string templateKey = (type == "coins" || type == "coinGrid") ? "coin" : type;
-  if (type != "barrier" && kit.templates.value(templateKey, "").empty()) {
+  if (type != "barrier" && type != "hole" && kit.templates.value(templateKey, "").empty()) {
     r.Fail("type", "the kit (tracks/kit.json) names no template for \"" + templateKey + "\"");
     error = r.Error();
     return false;
@@ -116,7 +119,8 @@ bool ReadFeature(const TrackKit& kit, const std::string& file, size_t partIndex,
   f.part = static_cast<int>(partIndex);
   f.index = static_cast<int>(featureIndex);
   f.entry = entry;
-  const float halfWidth = part.width * 0.5f;
+  // Scenery and other templates may stand beside the track as well as on it.
+  const float halfWidth = part.width * 0.5f + (kind == &TemplateFeatureKind() ? kBesideTrack : 0.0f);
   const bool partWide = type == "coins";
   if (!r.OnlyKeys(keys.data()) || !r.Number("at", f.at, 0.0f, part.length, !partWide) ||
       !r.Number("lane", f.lane, -halfWidth, halfWidth) || !kind->read(r, f)) {

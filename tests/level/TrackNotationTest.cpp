@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace rs::test {
 namespace {
@@ -58,6 +59,10 @@ TEST(TrackNotationTest, FaultsNameTheFileThePartAndTheField) {
        "f.json: track[1]: features[1].at: expected a number from 0 to 10, got 12"},
       {R"([{"kind": "straight", "length": 10, "features": [{"type": "barrier", "at": 3, "count": 5}]}])",
        "f.json: track[0]: features[0].count: expected an integer from 1 to 3, got 5"},
+      {R"([{"kind": "straight", "length": 10, "features": [{"type": "hole", "at": 3}]}])",
+       "f.json: track[0]: features[0].length: missing"},
+      {R"([{"kind": "straight", "length": 10, "features": [{"type": "hole", "at": 3, "length": 9}]}])",
+       "f.json: track[0]: features[0].length: reaches past the end of the part"},
       {R"([{"kind": "straight", "length": 10, "features": [{"type": "teleporter", "at": 3}]}])",
        "f.json: track[0]: features[0].type: \"teleporter\" is not a feature type"},
       {R"([{"kind": "straight", "length": 10, "features": [{"at": 3}]}])", "f.json: track[0]: features[0].type: missing"},
@@ -135,6 +140,54 @@ TEST(TrackNotationTest, UncutPartsShareOneColliderAndAPieceSplitsIt) {
   const Json& controller = doc["object"]["components"][0];
   EXPECT_EQ(controller["ballDropPosition"], "/L/drop");
   EXPECT_EQ(controller["trackParts"], "/L/track");
+}
+
+// What the kit's templates make of the features: a hole leaves the surface open with nothing in
+// it, a step lifts the surface after it, a barrier across the track is the kit's barrier of its
+// height while a narrow one is a plain wall, and scenery may stand well beside the track.
+TEST(TrackNotationTest, KitTemplatesHolesAndSceneryBesideTheTrack) {
+  RegisterGameComponents();
+  TrackKit kit;
+  kit.templates = Json{{"coin", "templates/coins/coin.json"},
+                       {"barrier", "templates/features/barrier_{n}.json"},
+                       {"step", "templates/features/step_{n}.json"},
+                       {"rotator", "templates/scenery/rotator.json"}};
+  Json doc = LevelDoc(Json::parse(R"([
+    {"kind": "straight", "length": 40, "features": [
+      {"type": "hole", "at": 4, "length": 6},
+      {"type": "step", "at": 16, "height": 2},
+      {"type": "barrier", "at": 22, "count": 3},
+      {"type": "barrier", "at": 28, "count": 1, "lane": 1.5, "width": 1},
+      {"type": "rotator", "at": 34, "lane": -12}]}])"));
+  TrackLayout layout;
+  std::string error;
+  ASSERT_TRUE(TrackNotation::Parse(kit, "f.json", doc, layout, error)) << error;
+  const TrackPartLayout& part = layout.parts[0];
+  ASSERT_EQ(part.spans.size(), 3u) << "the hole and the step each start a new stretch of surface";
+  EXPECT_FLOAT_EQ(part.spans[1].at, 10.0f) << "the surface resumes after the hole";
+  EXPECT_NEAR(part.spans[2].start.position.y - part.spans[1].start.position.y, 2.0f, 1e-4f);
+  EXPECT_NE(part.spans[0].run, part.spans[1].run) << "no collider bridges the hole";
+
+  ASSERT_TRUE(TrackNotation::Expand(kit, "f.json", doc, error)) << error;
+  std::map<std::string, Json> byName;
+  for (const Json& c : doc["object"]["children"]) {
+    if (c.value("name", "") != "track") continue;
+    for (const Json& child : c["children"]) byName[child.value("name", "")] = child;
+  }
+  EXPECT_EQ(byName.count("p00_hole0"), 0u) << "a hole places nothing";
+  EXPECT_EQ(byName["p00_step1"]["instance"], "templates/features/step_2.json");
+  EXPECT_EQ(byName["p00_barrier2"]["instance"], "templates/features/barrier_3.json");
+  EXPECT_FALSE(byName["p00_barrier3"].contains("instance")) << "a narrow wall is not a squeezed template";
+  EXPECT_EQ(byName["p00_barrier3"]["tag"], "RotatorBarrier1");
+  EXPECT_EQ(byName["p00_rotator4"]["instance"], "templates/scenery/rotator.json");
+  EXPECT_NEAR(byName["p00_rotator4"]["position"][0].get<float>(), -12.0f, 1e-4f);
+
+  // Only templates may stand off the track: a pickup out there could never be taken.
+  kit.templates["pickup"] = "templates/features/pickup.json";
+  const Json offTrack = LevelDoc(Json::parse(R"([
+    {"kind": "straight", "length": 10, "features": [{"type": "pickup", "at": 3, "lane": -12, "item": "BallRed"}]}])"));
+  EXPECT_FALSE(TrackNotation::Parse(kit, "f.json", offTrack, layout, error));
+  EXPECT_NE(error.find("features[0].lane: expected a number from -2.5 to 2.5"), std::string::npos) << error;
 }
 
 // Coins on a sloped part are dropped onto its surface collider; on a level straight they follow
