@@ -308,13 +308,19 @@ float LevelBot::ChooseLateral(const TrackPlace& ball, float speed) const {
   return want;
 }
 
+Vec3 LevelBot::SteeredFrom() const {
+  const SceneObject* control = player_->playerSlideControl.Get();
+  return control != nullptr ? control->Position() : player_->Owner().Position();
+}
+
 void LevelBot::Steer(Engine& engine, double now) {
   RigidBody* body = player_->rb.Get();
   SceneObject* anchor = player_->slideAnchor.Get();
   // A finger just put down steers from where it landed once the game has seen it land.
   if (body == nullptr || anchor == nullptr || now < steerFrom_) return;
-  const Vec3 position = player_->Owner().Position();
-  const TrackPlace place = progress_ ? progress_->Locate(position, lastAlong_) : TrackPlace{};
+  // The ball is steered from where the slide control is (on a smoothed curve, the shadow ball's
+  // place on the arc), as the player sees it.
+  const TrackPlace place = progress_ ? progress_->Locate(SteeredFrom(), lastAlong_) : TrackPlace{};
   lastAlong_ = place.along;
   if (now >= nextLook_) {
     nextLook_ = now + std::uniform_real_distribution<double>(kLookMin, kLookMax)(random_);
@@ -349,7 +355,7 @@ void LevelBot::Trace(double now) {
   nextTrace_ = now + 0.1;
   const RigidBody* body = player_->rb.Get();
   const SceneObject* anchor = player_->slideAnchor.Get();
-  const TrackPlace place = progress_ ? progress_->Locate(player_->Owner().Position(), lastAlong_) : TrackPlace{};
+  const TrackPlace place = progress_ ? progress_->Locate(SteeredFrom(), lastAlong_) : TrackPlace{};
   std::fprintf(stderr, "bot t=%.2f along=%.2f body=%.2f anchor=%.2f aim=%.2f speed=%.2f items=%d\n", now,
                static_cast<double>(place.along), static_cast<double>(place.lateral),
                anchor != nullptr ? static_cast<double>(anchor->LocalPosition().x) : 0.0, static_cast<double>(aim_),

@@ -110,6 +110,8 @@ class LevelBot final : public EngineSystem {
 
   void FindLevel(Engine& engine);
   void Steer(Engine& engine, double now);
+  /// Where the ball is steered from: the slide control (the body, or the shadow ball on a smoothed curve).
+  Vec3 SteeredFrom() const;
   float ChooseLateral(const TrackPlace& ball, float speed) const;
   void Press(double now, float x);
   void MoveTo(double now, float x);

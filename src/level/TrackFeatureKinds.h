@@ -10,6 +10,25 @@
 
 namespace rs {
 
+/// How the notation smooths its curves: each curve carries a curve smoother whose shadow ball runs
+/// the arc's centre line, with a boundary volume a little inside each end. At the exit the body is
+/// put back on the centre line and sent along it, so the ball leaves the arc where the player saw it.
+struct TrackCurveSmoothing {
+  bool enabled = true;
+  /// Height of the shadow ball's arc above the track's centre line (the body's radius).
+  float playerPositionHeight = 0.45f;
+  float offCenterAdjustment = 0.04f;
+  /// Curves shorter than this (along the centre line) carry a smoother that is switched off: its
+  /// two boundaries would lie closer together than the ball passes in the smoother's 0.1 s.
+  float shortestArc = 3.0f;
+  /// How far inside each end of the curve its boundary lies, so that the end of one curve and the
+  /// start of the next are touched at different moments.
+  float boundaryInset = 0.5f;
+  /// At the exit boundary, a position corrector and a course corrector put the body back on the
+  /// centre line, heading along it.
+  bool recentreAtExit = true;
+};
+
 /// Designer values the compact notation fills in: templates of the features, materials, sizes.
 /// Read from content/tracks/kit.json.
 struct TrackKit {
@@ -28,6 +47,7 @@ struct TrackKit {
   /// Feature type -> template file, for features made from a template; "{n}" in the name stands
   /// for the feature's size (a step's height, a barrier's or gap's item count).
   nlohmann::json templates = nlohmann::json::object();
+  TrackCurveSmoothing curveSmoothing;
 };
 
 /// What a feature does to the driving surface at its place: a hole of `cut` units, then the

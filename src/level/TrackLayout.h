@@ -30,6 +30,8 @@ struct TrackPartLayout {
   float turnDegrees = 0.0f;
   float grade = 0.0f;
   float width = 5.0f;
+  /// A curve's shadow ball may be switched off for it ("smoothing": false).
+  bool smoothing = true;
   std::vector<TrackSpan> spans;
   /// A "piece" part is a template (a movable bridge, a special stretch) placed in the line:
   /// its file, the distance from the part's start to the template's origin, its extra turn and

@@ -23,7 +23,7 @@ constexpr int kMaxParts = 200;
 
 const char* const kPartKeys[] = {"kind",     "length",  "angle",  "radius",    "slope",   "transition",
                                  "role",     "width",   "features", "template", "origin",  "heading",
-                                 "overrides", "comment", nullptr};
+                                 "overrides", "comment", "smoothing", nullptr};
 const char* const kKinds[] = {"straight", "curve", "piece", nullptr};
 const char* const kRoles[] = {"platform", "special", nullptr};
 
@@ -191,6 +191,26 @@ void LayOutSpans(TrackPartLayout& part, const TrackPieceShape& shape, std::vecto
   part.end.grade = shape.grade;
 }
 
+bool ReadCurveSmoothing(const std::string& file, const Json& doc, TrackCurveSmoothing& out, std::string& error) {
+  if (!doc.is_object() || !doc.contains("curveSmoothing")) return true;
+  if (!doc["curveSmoothing"].is_object()) {
+    error = file + ": kit: curveSmoothing: expected an object of the curve smoother's values";
+    return false;
+  }
+  NotationReader r(file, doc["curveSmoothing"], "kit", "curveSmoothing.");
+  static const char* const keys[] = {"enabled",      "playerPositionHeight", "offCenterAdjustment", "shortestArc",
+                                     "boundaryInset", "recentreAtExit",      "comment",             nullptr};
+  if (!r.OnlyKeys(keys) || !r.Boolean("enabled", out.enabled) ||
+      !r.Number("playerPositionHeight", out.playerPositionHeight, 0.0f, 3.0f) ||
+      !r.Number("offCenterAdjustment", out.offCenterAdjustment, -1.0f, 1.0f) ||
+      !r.Number("shortestArc", out.shortestArc, 0.0f, 50.0f) ||
+      !r.Number("boundaryInset", out.boundaryInset, 0.0f, 5.0f) || !r.Boolean("recentreAtExit", out.recentreAtExit)) {
+    error = r.Error();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int TrackLayout::CountOf(const std::string& type) const {
@@ -248,7 +268,7 @@ bool TrackNotation::ReadKit(const std::string& path, const std::string& displayN
   NotationReader r(displayName, doc, "kit");
   static const char* const keys[] = {"trackWidth",  "thickness",       "railWidth",   "railHeight", "steeringReach",
                                      "touchRadius", "barrierMaterial", "endTemplate", "gapLength",  "templates",
-                                     "comment",     nullptr};
+                                     "comment",     "curveSmoothing", nullptr};
   if (!r.OnlyKeys(keys) || !r.Number("trackWidth", kit.trackWidth, 2.0f, 12.0f) ||
       !r.Number("thickness", kit.thickness, 0.05f, 2.0f) || !r.Number("railWidth", kit.railWidth, 0.05f, 1.0f) ||
       !r.Number("railHeight", kit.railHeight, 0.0f, 3.0f) ||
@@ -265,7 +285,7 @@ bool TrackNotation::ReadKit(const std::string& path, const std::string& displayN
     }
     kit.templates = doc["templates"];
   }
-  return true;
+  return ReadCurveSmoothing(displayName, doc, kit.curveSmoothing, error);
 }
 
 bool TrackNotation::Parse(const TrackKit& kit, const std::string& file, const Json& doc, TrackLayout& layout,
@@ -299,13 +319,15 @@ bool TrackNotation::Parse(const TrackKit& kit, const std::string& file, const Js
     float transition = 4.0f;
     if (!r.OnlyKeys(kPartKeys) || !r.Choice("kind", part.kind, kKinds, true) ||
         !r.Choice("role", part.role, kRoles) || !r.Number("slope", part.grade, -0.35f, 0.35f) ||
-        !r.Number("transition", transition, 0.0f, 40.0f) || !r.Number("width", part.width, 2.0f, 12.0f)) {
+        !r.Number("transition", transition, 0.0f, 40.0f) || !r.Number("width", part.width, 2.0f, 12.0f) ||
+        !r.Boolean("smoothing", part.smoothing)) {
       error = r.Error();
       return false;
     }
     for (const char* key : {"template", "origin", "heading", "overrides"}) {
       if (part.kind != "piece" && r.Has(key)) r.Fail(key, "only a part of kind \"piece\" has this field");
     }
+    if (part.kind != "curve" && r.Has("smoothing")) r.Fail("smoothing", "only a curve is smoothed");
     if (part.kind == "straight") {
       if (r.Has("angle") || r.Has("radius")) r.Fail(r.Has("angle") ? "angle" : "radius", "a straight part does not turn (use kind \"curve\")");
       r.Number("length", part.length, 1.0f, 400.0f, true);

@@ -2,7 +2,10 @@
 
 #include "level/TrackNotation.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace rs {
 
@@ -49,6 +52,67 @@ Json PieceNode(const TrackPartLayout& part, const std::string& name) {
   return node;
 }
 
+// The centre line of a part `s` units along it, on the surface (raised by any step before it).
+TrackPose PartPoseAt(const TrackPartLayout& part, float s) {
+  const TrackSpan* in = &part.spans.front();
+  for (const TrackSpan& span : part.spans) {
+    if (span.at <= s) in = &span;
+  }
+  return in->shape.PoseAt(in->start, s - in->at);
+}
+
+// A thin volume across the track, `s` units along the part, turned with it.
+Json CrossVolume(const TrackKit& kit, const TrackPartLayout& part, const char* name, float s) {
+  const TrackPose at = PartPoseAt(part, s);
+  Json node = LocalNode(name, part.start, at.position, at.heading);
+  node["components"] = Json::array({Json{{"type", "BoxCollider"},
+                                         {"isTrigger", true},
+                                         {"center", Json::array({0.0f, 1.0f, 0.0f})},
+                                         {"size", Json::array({part.width + 2.0f * kit.railWidth, 3.0f, 0.2f})}}});
+  return node;
+}
+
+// A curve's smoother, its two boundaries and, at the exit, the correctors that put the body back
+// on the centre line where the shadow ball has been running.
+void AddCurveSmoother(const TrackKit& kit, const TrackPartLayout& part, const std::string& path, Json& controller,
+                      Json& children) {
+  const TrackCurveSmoothing& c = kit.curveSmoothing;
+  const bool on = c.enabled && part.smoothing && part.length >= c.shortestArc;
+  controller.push_back(Json{{"type", "CurveSmootherController"},
+                            {"enableSmoothing", on},
+                            {"playerPositionHeight", c.playerPositionHeight},
+                            {"offCenterAdjustment", c.offCenterAdjustment}});
+  const float inset = std::min(c.boundaryInset, part.length * 0.25f);
+  const float exit = part.length - inset;
+  for (const auto& [name, s] : {std::pair{"curveStart", inset}, std::pair{"curveEnd", exit}}) {
+    Json boundary = CrossVolume(kit, part, name, s);
+    boundary["components"].push_back(Json{{"type", "CurveBoundaryTriggerController"}, {"parentCurveSmoother", path}});
+    children.push_back(std::move(boundary));
+  }
+  if (!on || !c.recentreAtExit) return;
+  // The body touches the volume about its radius before the volume's middle: it is put back
+  // there, so it moves across the track but hardly along it.
+  Json centre = CrossVolume(kit, part, "exitCentre", exit);
+  centre["components"].push_back(Json{{"type", "PositionCorrectionController"},
+                                      {"correctedPosition", path + "/exitCentre/centre"},
+                                      {"correctX", true},
+                                      {"correctZ", true}});
+  centre["children"] = Json::array({Json{{"name", "centre"}, {"position", Json::array({0.0f, 0.0f, -c.playerPositionHeight})}}});
+  children.push_back(std::move(centre));
+  // The body leaves along the curve's end, down or up its grade.
+  const TrackPose at = PartPoseAt(part, exit);
+  const float pitch = -std::atan(at.grade) * 180.0f / 3.14159265f;
+  const float yaw = part.end.heading - at.heading;
+  Json course = CrossVolume(kit, part, "exitCourse", exit);
+  course["components"].push_back(Json{{"type", "DirectionCorrectionController"},
+                                      {"direction", path + "/exitCourse/direction"},
+                                      {"rotationAxis", path + "/exitCourse/axis"},
+                                      {"speedAdjustMode", "None"}});
+  course["children"] = Json::array({Json{{"name", "direction"}, {"rotation", Json::array({pitch, yaw, 0.0f})}},
+                                    Json{{"name", "axis"}, {"rotation", Json::array({0.0f, yaw + 90.0f, 0.0f})}}});
+  children.push_back(std::move(course));
+}
+
 Json PartNode(const TrackKit& kit, const TrackPartLayout& part, const std::string& name, const std::string& path) {
   if (part.kind == "piece") return PieceNode(part, name);
   Json node = Json{{"name", name}, {"comment", part.kind}, {"position", Vec(part.start.position)},
@@ -90,6 +154,7 @@ Json PartNode(const TrackKit& kit, const TrackPartLayout& part, const std::strin
     controller["archCenterPoint"] = path + "/archCenterPoint";
   }
   node["components"] = Json::array({controller});
+  if (part.kind == "curve") AddCurveSmoother(kit, part, path, node["components"], children);
   node["children"] = std::move(children);
   return node;
 }

@@ -20,6 +20,16 @@ void CurveSmootherController::OnCreate() {
   gameManager = FindComponentOnObject<GameManager>(GetScene(), "GameManager");
 }
 
+void CurveSmootherController::OnDisable() {
+  // The level goes (a reload, the next level) while the shadow ball is on its arc: the slide
+  // control and the camera would otherwise stay with a shadow ball that no longer moves.
+  if (!player) return;
+  player = nullptr;
+  DisableShadowBall();
+  GameManager* hub = gameManager.Get();
+  if (hub != nullptr && hub->activeCurveSmoother.Get() == this) hub->activeCurveSmoother = nullptr;
+}
+
 void CurveSmootherController::OnPlayerTriggeredBoundary(RigidBody* triggeringBody) {
   if (!enableSmoothing) return;
   const float now = Time::TimeSinceLevelLoad();
@@ -71,7 +81,10 @@ void CurveSmootherController::UpdateShadowBall() {
   rim->Translate(-rim->Forward() * offCenterAdjustment);
   const Vec3 at = body->Position();
   pivot->LookAt(Vec3{at.x, rim->Position().y, at.z});
-  shadow->SetPositionAndRotation(rim->Position(), body->Rotation());
+  // The arc sets where the ball is across the track; its height stays the body's, so the ball
+  // keeps to the surface of an arch that climbs, falls or has a step.
+  const Vec3 onArc = rim->Position();
+  shadow->SetPositionAndRotation(Vec3{onArc.x, at.y, onArc.z}, body->Rotation());
   rim->SetParent(nullptr);
 }
 

@@ -31,11 +31,13 @@ class CurveSmootherController : public Component {
   float minBoundaryTriggerTime = 0.1f;
 
   void OnCreate() override;
+  void OnDisable() override;
 
   /// A boundary was entered by `triggeringBody`: the first touch turns the shadow ball on, the
   /// next one off (touches closer than `minBoundaryTriggerTime` count once).
   void OnPlayerTriggeredBoundary(RigidBody* triggeringBody);
-  /// Puts the shadow ball on the arc at the body's bearing from the arch's centre.
+  /// Puts the shadow ball on the arc at the body's bearing from the arch's centre, at the body's
+  /// height.
   void UpdateShadowBall();
 
  private:

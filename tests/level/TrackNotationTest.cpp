@@ -75,6 +75,9 @@ TEST(TrackNotationTest, FaultsNameTheFileThePartAndTheField) {
        "f.json: track[1]: features[0].type: a coin grid needs a straight part that runs along a world axis"},
       {R"([{"kind": "straight", "length": 10, "slope": -0.1}, {"kind": "piece", "template": "a.json", "length": 4}])",
        "f.json: track[1]: kind: the part before a piece must end level"},
+      {R"([{"kind": "straight", "length": 10, "smoothing": false}])", "f.json: track[0]: smoothing: only a curve is smoothed"},
+      {R"([{"kind": "curve", "angle": 30, "radius": 10, "smoothing": 1}, {"kind": "straight", "length": 10}])",
+       "f.json: track[0]: smoothing: expected true or false, got 1"},
   };
   for (const Case& c : cases) {
     const std::string error = ParseError(c.track);
@@ -217,6 +220,105 @@ TEST(TrackNotationTest, CoinRowsFollowTheShapeOfTheirPart) {
   EXPECT_EQ(generators[2]["trackPartType"], "Curve");
   EXPECT_EQ(generators[2]["isLeftTurn"], true);
   EXPECT_EQ(generators[2]["generationPattern"], "ZigZag");
+}
+
+const Json& Named(const Json& list, const std::string& name) {
+  static const Json none;
+  if (!list.is_array()) return none;
+  for (const Json& c : list) {
+    if (c.value("name", "") == name) return c;
+  }
+  return none;
+}
+const Json& Component(const Json& node, const std::string& type) {
+  static const Json none;
+  if (!node.contains("components")) return none;
+  for (const Json& c : node["components"]) {
+    if (c.value("type", "") == type) return c;
+  }
+  return none;
+}
+Vec3 Position(const Json& node) { return Vec3{node["position"][0], node["position"][1], node["position"][2]}; }
+
+// Every curve carries a smoother with a boundary half a unit inside each end; a long enough one
+// also puts the body back on the centre line at its exit, heading along the curve's end.
+TEST(TrackNotationTest, CurvesCarryASmootherBetweenTwoBoundaries) {
+  Json doc = LevelDoc(Json::parse(R"([
+    {"kind": "straight", "length": 10},
+    {"kind": "curve", "angle": 90, "radius": 10},
+    {"kind": "curve", "angle": 10, "radius": 10},
+    {"kind": "curve", "angle": -30, "radius": 12, "smoothing": false},
+    {"kind": "straight", "length": 10}])"));
+  std::string error;
+  ASSERT_TRUE(TrackNotation::Expand(TrackKit{}, "f.json", doc, error)) << error;
+  const Json& parts = Named(doc["object"]["children"], "track")["children"];
+  EXPECT_TRUE(Component(Named(parts, "p00_straight"), "CurveSmootherController").is_null());
+
+  struct Case {
+    const char* part;
+    bool smoothed;  // long enough and not switched off: recentred at the exit too
+  };
+  for (const Case& c : {Case{"p01_curve", true}, Case{"p02_curve", false}, Case{"p03_curve", false}}) {
+    SCOPED_TRACE(c.part);
+    const Json& part = Named(parts, c.part);
+    const Json& smoother = Component(part, "CurveSmootherController");
+    ASSERT_FALSE(smoother.is_null());
+    EXPECT_EQ(smoother["enableSmoothing"], c.smoothed);
+    EXPECT_FLOAT_EQ(smoother["playerPositionHeight"].get<float>(), 0.45f);
+    for (const char* end : {"curveStart", "curveEnd"}) {
+      const Json& boundary = Named(part["children"], end);
+      EXPECT_EQ(Component(boundary, "CurveBoundaryTriggerController")["parentCurveSmoother"],
+                std::string("/L/track/") + c.part);
+      EXPECT_EQ(Component(boundary, "BoxCollider")["isTrigger"], true);
+    }
+    EXPECT_EQ(Named(part["children"], "exitCentre").is_null(), !c.smoothed);
+    EXPECT_EQ(Named(part["children"], "exitCourse").is_null(), !c.smoothed);
+  }
+  const Json& arch = Named(parts, "p01_curve");
+  const Vec3 centre = Position(Named(arch["children"], "archCenterPoint"));
+  const Vec3 start = Position(Named(arch["children"], "curveStart"));
+  const Vec3 end = Position(Named(arch["children"], "curveEnd"));
+  EXPECT_NEAR(glm::length(start - centre), 10.0f, 1e-3f);
+  EXPECT_NEAR(glm::length(end - centre), 10.0f, 1e-3f);
+  EXPECT_NEAR(glm::length(start - Position(Named(arch["children"], "startingPoint"))), 0.5f, 1e-3f);
+  EXPECT_NEAR(glm::length(end - Position(Named(arch["children"], "endingpoint"))), 0.5f, 1e-3f);
+  const Json& course = Named(arch["children"], "exitCourse");
+  EXPECT_EQ(Component(course, "DirectionCorrectionController")["speedAdjustMode"], "None");
+  // The corrector stands half a unit (2.86 degrees at radius 10) before the end it sends the body along.
+  EXPECT_NEAR(Named(course["children"], "direction")["rotation"][1].get<float>(), 0.5f / 10.0f * 180.0f / 3.14159265f,
+              1e-3f);
+  const Json& corrector = Component(Named(arch["children"], "exitCentre"), "PositionCorrectionController");
+  EXPECT_EQ(corrector["correctX"], true);
+  EXPECT_EQ(corrector["correctZ"], true);
+  EXPECT_EQ(corrector.value("correctY", false), false);
+}
+
+TEST(TrackNotationTest, TheKitsCurveSmoothingIsReadAndChecked) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("rs_kit_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(dir);
+  const auto read = [&](const char* text, TrackKit& kit, std::string& error) {
+    std::ofstream((dir / "kit.json").string()) << text;
+    return TrackNotation::ReadKit((dir / "kit.json").string(), "kit.json", kit, error);
+  };
+  TrackKit kit;
+  std::string error;
+  ASSERT_TRUE(read(R"({"curveSmoothing": {"shortestArc": 6, "recentreAtExit": false}})", kit, error)) << error;
+  EXPECT_FLOAT_EQ(kit.curveSmoothing.shortestArc, 6.0f);
+  EXPECT_FALSE(kit.curveSmoothing.recentreAtExit);
+  EXPECT_TRUE(kit.curveSmoothing.enabled);
+  const std::pair<const char*, const char*> faults[] = {
+      {R"({"curveSmoothing": {"shortestArc": -1}})", "kit.json: kit: curveSmoothing.shortestArc: expected a number from 0 to 50"},
+      {R"({"curveSmoothing": {"enable": true}})", "kit.json: kit: curveSmoothing.enable: unknown field"},
+      {R"({"curveSmoothing": true})", "kit.json: kit: curveSmoothing: expected an object"},
+  };
+  for (const auto& [text, message] : faults) {
+    TrackKit faulty;
+    EXPECT_FALSE(read(text, faulty, error)) << text;
+    EXPECT_NE(error.find(message), std::string::npos) << error;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // A designer's mistake in a level file stops the load with the file, the part and the field.
