@@ -5,7 +5,8 @@
 // (goal at least 1000), CPU microseconds per frame (median and p99) and heap allocations per frame
 // (goal 0). Also measured: start-up to the end of the first frame and the frame that loads the
 // level (goals under 100 ms and 16 ms). The same again with 100 items on the stack and with 1,000
-// coins along the track (a trigger each and a mesh holder that spins every frame).
+// coins along the track (a trigger each and a mesh holder that spins every frame). And level loads
+// on their own: the first of a game, and each shipped level loaded again as "replay" loads it.
 
 #include "game/GameBootstrap.h"
 #include "game/GameManager.h"
@@ -30,6 +31,7 @@
 #include "platform/sdk/SdkOptions.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/Prefs.h"
+#include "game/PreferenceKeys.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "player/PlayerStackController.h"
@@ -263,6 +265,57 @@ void BM_PlayLevel1Coins(benchmark::State& state) { PlayLevel(state, Load::Coins)
 BENCHMARK(BM_PlayLevel1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayLevel1FullStack)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayLevel1Coins)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The level-load frame of a fresh game (the first one of the process reported apart: it pays for
+// first touches of memory and code), then every shipped level loaded again the way the replay
+// button loads it, timed up to the end of the following frame (the old level's tree goes there).
+void BM_LevelLoad(benchmark::State& state) {
+  std::vector<double> firstMs;
+  std::vector<double> reloadMs;
+  double processFirstMs = -1.0;
+  for (auto _ : state) {
+    auto game = std::make_unique<HeadlessGame>();
+    if (!game->ok) {
+      state.SkipWithError(game->error.c_str());
+      return;
+    }
+    game->engine.RunFrame(kFrame);
+    double loadMs = 0.0;
+    while (game->engine.GetTime().realtimeSinceStartup < kPressAt - 0.5 * kFrame) {
+      const double at = CpuSeconds();
+      game->engine.RunFrame(kFrame);
+      loadMs = std::max(loadMs, (CpuSeconds() - at) * 1000.0);
+    }
+    if (processFirstMs < 0.0) {
+      processFirstMs = loadMs;
+    } else {
+      firstMs.push_back(loadMs);
+    }
+    SceneObject* hub = game->engine.GetScene().Find("GameManager");
+    auto* manager = hub != nullptr ? hub->GetComponent<GameManager>() : nullptr;
+    if (manager == nullptr) {
+      state.SkipWithError("no GameManager in the scene");
+      return;
+    }
+    const int levels = static_cast<int>(manager->levels.size());
+    for (int level = 0; level < levels; ++level) {
+      // Replay loads the level before the stored one.
+      Prefs::SetInt(prefkeys::kCurrentLevelIndex, (level + 1) % levels);
+      const double at = CpuSeconds();
+      manager->OnReplayLevelButtonHit();
+      game->engine.RunFrame(kFrame);
+      reloadMs.push_back((CpuSeconds() - at) * 1000.0);
+    }
+    game.reset();
+  }
+  state.counters["process_first_ms"] = processFirstMs;
+  state.counters["first_median_ms"] = Percentile(firstMs, 0.5);
+  state.counters["first_max_ms"] = firstMs.empty() ? 0.0 : *std::max_element(firstMs.begin(), firstMs.end());
+  state.counters["reload_median_ms"] = Percentile(reloadMs, 0.5);
+  state.counters["reload_max_ms"] = reloadMs.empty() ? 0.0 : *std::max_element(reloadMs.begin(), reloadMs.end());
+  state.SetLabel("goal: every load under 16 ms");
+}
+BENCHMARK(BM_LevelLoad)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

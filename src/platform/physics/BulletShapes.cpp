@@ -2,9 +2,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/CollisionMesh.h"
+#include "platform/physics/InternalEdgeInfo.h"
 #include "platform/scene/SceneObject.h"
 
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
@@ -95,16 +95,11 @@ MeshBackend::~MeshBackend() = default;
 std::shared_ptr<MeshBackend> BulletShapes::Backend(const CollisionMesh& mesh) {
   if (mesh.backend_) return mesh.backend_;
   auto backend = std::make_shared<MeshBackend>();
-  // Bullet reads the triangles in place: the mesh is immutable and outlives the backend it owns.
-  backend->arrays = std::make_unique<btTriangleIndexVertexArray>(
-      static_cast<int>(mesh.TriangleCount()),
-      reinterpret_cast<int*>(const_cast<uint32_t*>(mesh.Indices().data())), 3 * static_cast<int>(sizeof(uint32_t)),
-      static_cast<int>(mesh.Vertices().size()),
-      const_cast<btScalar*>(&mesh.Vertices().data()->x), static_cast<int>(sizeof(Vec3)));
+  backend->arrays = TriangleArraysOf(mesh);
   backend->bvh = std::make_unique<btBvhTriangleMeshShape>(backend->arrays.get(), true);
   // Without edge information a ball rolling over the seams between triangles bumps on them.
   backend->edges = std::make_unique<btTriangleInfoMap>();
-  btGenerateInternalEdgeInfo(backend->bvh.get(), backend->edges.get());
+  GenerateInternalEdgeInfo(*backend->bvh, mesh, *backend->edges);
   mesh.backend_ = backend;
   return backend;
 }
