@@ -91,8 +91,10 @@ class SmallFunction<R(Args...), Capacity> {
     }
   }
 
-  alignas(std::max_align_t) unsigned char buffer_[Capacity];
+  // The table first: a call reads it and the start of the captures, which then share a cache line
+  // with whatever precedes the function in a record.
   const Ops* ops_ = nullptr;
+  alignas(std::max_align_t) unsigned char buffer_[Capacity];
 };
 
 }  // namespace rs

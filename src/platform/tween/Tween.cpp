@@ -19,25 +19,6 @@ TweenValue OnAxis(Axis axis, float value) {
 
 uint8_t AxisBit(Axis axis) { return static_cast<uint8_t>(1u << static_cast<int>(axis)); }
 
-// The accessors of a generic tween, wrapped to move the packed value.
-template <class Getter>
-void SetGetter(TweenRecord& r, Getter getter) {
-  r.get = [g = std::move(getter)](TweenValue& out) mutable { out = TweenDriver::Pack(g()); };
-}
-
-void SetSetter(TweenRecord& r, FloatSetter setter) {
-  r.set = [s = std::move(setter)](const TweenValue& v) mutable { s(v.v[0]); };
-}
-void SetSetter(TweenRecord& r, Vec2Setter setter) {
-  r.set = [s = std::move(setter)](const TweenValue& v) mutable { s(Vec2{v.v[0], v.v[1]}); };
-}
-void SetSetter(TweenRecord& r, Vec3Setter setter) {
-  r.set = [s = std::move(setter)](const TweenValue& v) mutable { s(TweenDriver::ToVec3(v)); };
-}
-void SetSetter(TweenRecord& r, ColorSetter setter) {
-  r.set = [s = std::move(setter)](const TweenValue& v) mutable { s(ColorRGBA{v.v[0], v.v[1], v.v[2], v.v[3]}); };
-}
-
 constexpr uint8_t kAlphaBit = 1u << 3;
 
 // A tween of a transform property: `inputKind` is what From(value) takes.
@@ -93,8 +74,8 @@ TweenHandle Tween::MakeCustom(const TweenShape& shape, Object& target, Getter ge
   TweenRecord* r = nullptr;
   TweenHandle h = Make(shape, &target, nullptr, to, duration, extra, &r);
   if (r != nullptr) {
-    SetGetter(*r, std::move(getter));
-    SetSetter(*r, std::move(setter));
+    r->get.Hold(std::move(getter));
+    r->set.Hold(std::move(setter));
   }
   return h;
 }
@@ -240,7 +221,7 @@ TweenHandle Tween::Float(float from, float to, float duration, FloatSetter onSte
   if (r != nullptr) {
     r->from = TweenDriver::Pack(from);
     r->startKnown = true;
-    SetSetter(*r, std::move(onStep));
+    r->set.Hold(std::move(onStep));
   }
   return h;
 }

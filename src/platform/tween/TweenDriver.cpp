@@ -9,8 +9,6 @@ namespace rs {
 
 namespace {
 
-bool Alive(ObjectId id) { return id.slot == 0 || Object::IsAlive(id); }
-
 bool HasComponent(uint8_t mask, int i) { return (mask & (1u << i)) != 0; }
 
 TweenValue Add(const TweenValue& a, const TweenValue& b) {
@@ -28,6 +26,26 @@ void Merge(TweenValue& dst, const TweenValue& src, uint8_t mask) {
 
 Vec3 EulerOf(const TweenValue& v) { return TweenDriver::ToVec3(v); }
 
+TweenValue ReadCustom(TweenGetter& get) {
+  switch (get.Kind()) {
+    case TweenValueKind::Float: return TweenDriver::Pack(get.AsFloat()());
+    case TweenValueKind::Vec2: return TweenDriver::Pack(get.AsVec2()());
+    case TweenValueKind::Vec3: return TweenDriver::Pack(get.AsVec3()());
+    case TweenValueKind::Color: return TweenDriver::Pack(get.AsColor()());
+    default: return TweenValue{};
+  }
+}
+
+void WriteCustom(TweenSetter& set, const TweenValue& v) {
+  switch (set.Kind()) {
+    case TweenValueKind::Float: set.AsFloat()(v.v[0]); break;
+    case TweenValueKind::Vec2: set.AsVec2()(Vec2{v.v[0], v.v[1]}); break;
+    case TweenValueKind::Vec3: set.AsVec3()(TweenDriver::ToVec3(v)); break;
+    case TweenValueKind::Color: set.AsColor()(ColorRGBA{v.v[0], v.v[1], v.v[2], v.v[3]}); break;
+    default: break;
+  }
+}
+
 }  // namespace
 
 TweenValue TweenDriver::Pack(float v) { return {{v, 0.0f, 0.0f, 0.0f}}; }
@@ -36,15 +54,11 @@ TweenValue TweenDriver::Pack(const Vec3& v) { return {{v.x, v.y, v.z, 0.0f}}; }
 TweenValue TweenDriver::Pack(const ColorRGBA& c) { return {{c.r, c.g, c.b, c.a}}; }
 TweenValue TweenDriver::Pack(const Quat& q) { return {{q.x, q.y, q.z, q.w}}; }
 
-bool TweenDriver::TargetsAlive(const TweenRecord& r) {
-  return Alive(r.driven) && (r.target == r.driven || Alive(r.target));
-}
-
 TweenValue TweenDriver::Read(TweenRecord& r) {
   TweenValue out;
   switch (r.property) {
     case TweenProperty::None: break;
-    case TweenProperty::Custom: r.get(out); break;
+    case TweenProperty::Custom: out = ReadCustom(r.get); break;
     case TweenProperty::Position: out = Pack(r.object->Position()); break;
     case TweenProperty::LocalPosition: out = Pack(r.object->LocalPosition()); break;
     case TweenProperty::Rotation: out = Pack(r.object->Rotation()); break;
@@ -63,7 +77,7 @@ void TweenDriver::Write(TweenRecord& r, const TweenValue& computed) {
   }
   switch (r.property) {
     case TweenProperty::None: break;
-    case TweenProperty::Custom: r.set(value); break;
+    case TweenProperty::Custom: WriteCustom(r.set, value); break;
     case TweenProperty::Position: r.object->SetPosition(ToVec3(value)); break;
     case TweenProperty::LocalPosition: r.object->SetLocalPosition(ToVec3(value)); break;
     case TweenProperty::Rotation: r.object->SetRotation(ToQuat(value)); break;
@@ -134,7 +148,7 @@ void TweenDriver::ApplyFrom(TweenRecord& r, const TweenValue* start) {
   Write(r, Compute(r, 0.0f));
 }
 
-void TweenDriver::Apply(TweenRecord& r, float progress) {
+void TweenDriver::ApplyAny(TweenRecord& r, float progress) {
   if (r.property == TweenProperty::None || !TargetsAlive(r)) return;
   Write(r, Compute(r, progress));
 }

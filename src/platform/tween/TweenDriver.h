@@ -20,7 +20,9 @@ class TweenDriver {
   static Quat ToQuat(const TweenValue& v) { return Quat{v.v[3], v.v[0], v.v[1], v.v[2]}; }
 
   /// True while the driven object and the kill target (when set) are both alive.
-  static bool TargetsAlive(const TweenRecord& r);
+  static bool TargetsAlive(const TweenRecord& r) {
+    return Alive(r.driven) && (r.target == r.driven || Alive(r.target));
+  }
 
   /// Reads the start values when the delay ends (unless From() set them).
   static void CaptureStart(TweenRecord& r);
@@ -28,7 +30,14 @@ class TweenDriver {
   /// target jumps to the start now. `start` null means "the configured end value".
   static void ApplyFrom(TweenRecord& r, const TweenValue* start);
   /// Writes the value at `progress` (0 start, 1 end of a pass); the ends are exact.
-  static void Apply(TweenRecord& r, float progress);
+  static void Apply(TweenRecord& r, float progress) {
+    if (r.property == TweenProperty::Custom && r.valueKind == TweenValueKind::Float && r.mode == TweenMode::Lerp &&
+        r.mask == kAllComponents) {
+      if (TargetsAlive(r)) ApplyFloat(r, progress);
+      return;
+    }
+    ApplyAny(r, progress);
+  }
 
   /// Offset factor of a punch at linear time t: thrown towards +1 first, swinging back with
   /// decaying amplitude, 0 at both ends. `vibrato` swings in all; `elasticity` scales the swings
@@ -36,6 +45,16 @@ class TweenDriver {
   static float PunchCurve(float t, int vibrato, float elasticity);
 
  private:
+  static bool Alive(ObjectId id) { return id.slot == 0 || Object::IsAlive(id); }
+  /// Apply for a plain float through its setter: the arithmetic of Compute's Lerp for one value.
+  static void ApplyFloat(TweenRecord& r, float progress) {
+    const float e = EvaluateEase(r.ease, progress);
+    const float from = r.from.v[0];
+    const float to = r.to.v[0];
+    const float value = !(progress > 0.0f) ? from : progress >= 1.0f ? to : from + (to - from) * e;
+    r.set.AsFloat()(value);
+  }
+  static void ApplyAny(TweenRecord& r, float progress);
   static TweenValue Read(TweenRecord& r);
   static void Write(TweenRecord& r, const TweenValue& value);
   static TweenValue Compute(const TweenRecord& r, float progress);

@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Object.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/TweenAccessor.h"
 #include "platform/tween/TweenTypes.h"
 
 #include <cstdint>
@@ -58,9 +59,6 @@ enum class TweenMode : uint8_t {
   PunchRotation,     // base * Euler(to * punch(t))
 };
 
-/// The natural type of the written value.
-enum class TweenValueKind : uint8_t { None, Float, Vec2, Vec3, Color, Quat };
-
 /// Bits of the components a tween writes; the others keep the value they have when written.
 inline constexpr uint8_t kAllComponents = 0xf;
 
@@ -70,10 +68,11 @@ inline constexpr uint8_t kOnUpdate = 1u << 1;
 inline constexpr uint8_t kOnLoopComplete = 1u << 2;
 inline constexpr uint8_t kOnComplete = 1u << 3;
 
-/// One pooled tween, sequence or sequence call. The fields every update reads come first, in one
-/// cache line.
-struct TweenRecord {
-  // ---- identity, state and options ----
+/// One pooled tween, sequence or sequence call. What the update of a plain tween reads is in its
+/// first two cache lines: the state, options and clock in the first, the values and the setter
+/// of a custom tween in the second.
+struct alignas(64) TweenRecord {
+  // ---- identity, state, options and the clock ----
   uint32_t generation = 0;  // 0 once killed: handles and running loops compare against it
   TweenState state = TweenState::Free;
   TweenKind kind = TweenKind::Tween;
@@ -103,10 +102,12 @@ struct TweenRecord {
   /// Kill key and lifetime link (defaults to the driven object).
   ObjectId target{};
 
-  // ---- values ----
-  SceneObject* object = nullptr;
-  TweenValue from;
+  // ---- values, and the setter of custom tweens (its kind is valueKind) ----
+  alignas(64) TweenValue from;
   TweenValue to;
+  TweenSetter set;
+
+  SceneObject* object = nullptr;
   TweenValue base;   // start rotation or start value of turns and punches
   TweenValue extra;  // turn axis; punch vibrato (x) and elasticity (y); exact Euler end rotation
 
@@ -123,9 +124,8 @@ struct TweenRecord {
   float playhead = 0.0f;         // (sequence) position on its timeline within the current pass
   int pass = 0;                  // (sequence) the pass the playhead is in
 
-  // ---- accessors of custom tweens ----
-  SmallFunction<void(TweenValue&), 64> get;
-  SmallFunction<void(const TweenValue&), 64> set;
+  /// The getter of custom tweens (read at the start and by single-axis writes).
+  TweenGetter get;
 };
 
 /// What a new tween drives and how (set once by the Tween factory functions).

@@ -40,7 +40,7 @@ void TweenSystem::Update(float scaledDelta, float unscaledDelta) {
       timeline_.Kill(slot);
       continue;
     }
-    timeline_.Advance(slot, r.unscaled ? unscaledDelta : scaledDelta);
+    timeline_.Advance(slot, r, r.unscaled ? unscaledDelta : scaledDelta);
   }
   updating_ = false;
   // Compacting walks every record, so it waits until enough died, or the free slots run low.

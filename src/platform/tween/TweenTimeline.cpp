@@ -18,30 +18,6 @@ float TweenTimeline::Span(const TweenRecord& r) {
   return r.delay + r.duration * static_cast<float>(loops);
 }
 
-void TweenTimeline::Advance(uint32_t slot, float delta) {
-  TweenRecord& r = pool_.Record(slot);
-  const float position = r.position + std::max(delta, 0.0f);
-  if (!MoveWithinOnlyPass(r, position)) MoveTo(slot, position, true, false);
-}
-
-bool TweenTimeline::MoveWithinOnlyPass(TweenRecord& r, float position) {
-  // Most frames of most tweens: one pass, under way, no step callback. The same arithmetic as
-  // MoveTo and Locate, without the branches for delays, loops, sequences and callbacks.
-  if (r.kind != TweenKind::Tween || !r.started || r.loops != 1 || !(r.duration > 0.0f) || position < r.delay ||
-      (r.callbacks & kOnUpdate) != 0) {
-    return false;
-  }
-  const float passes = std::max(0.0f, position - r.delay) / r.duration;
-  if (!(passes < 1.0f)) return false;
-  r.position = position;
-  const uint32_t generation = r.generation;
-  TweenDriver::Apply(r, passes);
-  if (r.generation != generation) return true;  // its own setter killed it
-  r.loopsDone = 0;
-  r.completed = false;
-  return true;
-}
-
 void TweenTimeline::Complete(uint32_t slot) {
   TweenRecord& r = pool_.Record(slot);
   if (r.state != TweenState::Alive) return;

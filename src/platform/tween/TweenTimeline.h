@@ -1,7 +1,10 @@
 #pragma once
 // Moves tweens and sequences along their timelines. Internal to the tweening library.
 
+#include "platform/tween/TweenDriver.h"
 #include "platform/tween/TweenPool.h"
+
+#include <algorithm>
 
 namespace rs {
 
@@ -12,8 +15,14 @@ class TweenTimeline {
  public:
   explicit TweenTimeline(TweenPool& pool) : pool_(pool) {}
 
-  /// Plays a top-level record on by `delta` seconds; a record that completes is killed.
-  void Advance(uint32_t slot, float delta);
+  /// Plays the top-level record `r` in `slot` on by `delta` seconds; a record that completes is
+  /// killed. Inline, with the common case first: most frames of most tweens are one pass under
+  /// way with no step callback, which needs the same arithmetic as MoveTo and Locate without the
+  /// branches for delays, loops, sequences and callbacks.
+  void Advance(uint32_t slot, TweenRecord& r, float delta) {
+    const float position = r.position + std::max(delta, 0.0f);
+    if (!MoveWithinOnlyPass(r, position)) MoveTo(slot, position, true, false);
+  }
   /// Jumps to the end (of the current pass, for endless loops), running what a sequence still had
   /// to run and the completion callback, then kills the record.
   void Complete(uint32_t slot);
@@ -33,7 +42,21 @@ class TweenTimeline {
 
   /// MoveTo(position) forward for a plain tween that stays inside its only pass; false (and
   /// nothing changed) for anything else.
-  bool MoveWithinOnlyPass(TweenRecord& r, float position);
+  static bool MoveWithinOnlyPass(TweenRecord& r, float position) {
+    if (r.kind != TweenKind::Tween || !r.started || r.loops != 1 || !(r.duration > 0.0f) || position < r.delay ||
+        (r.callbacks & kOnUpdate) != 0) {
+      return false;
+    }
+    const float passes = std::max(0.0f, position - r.delay) / r.duration;
+    if (!(passes < 1.0f)) return false;
+    r.position = position;
+    const uint32_t generation = r.generation;
+    TweenDriver::Apply(r, passes);
+    if (r.generation != generation) return true;  // its own setter killed it
+    r.loopsDone = 0;
+    r.completed = false;
+    return true;
+  }
   bool MoveTo(uint32_t slot, float position, bool forward, bool finishNow);
   Place Locate(TweenRecord& r, float position, bool forward, bool finishNow) const;
   void KeepEndlessBounded(TweenRecord& r, Place& place) const;
