@@ -1,6 +1,7 @@
 #include "platform/physics/CornerGrid.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace rs::detail {
 
@@ -16,13 +17,56 @@ constexpr double kNearSide = CornerGrid::kReach * kCubesPerMetre;
 constexpr int64_t kBias = int64_t{1} << 20;
 constexpr double kLimit = static_cast<double>(kBias - 2);
 
-uint64_t Slot(uint64_t key, uint64_t mask) { return (key * 0x9E3779B97F4A7C15ull >> 20) & mask; }
+uint32_t Bits(float f) {
+  uint32_t b = 0;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
 
 }  // namespace
 
-uint64_t CornerGrid::Key(int64_t x, int64_t y, int64_t z) {
+void CornerGrid::Table::Reset(size_t count) {
+  size_t capacity = 16;
+  while (capacity < 2 * count) capacity *= 2;
+  mask_ = capacity - 1;
+  keys_.assign(capacity, 0);
+  values_.assign(capacity, kNone);
+}
+
+uint64_t CornerGrid::Table::SlotOf(uint64_t key) const { return ((key * 0x9E3779B97F4A7C15ull) >> 20) & mask_; }
+
+uint32_t CornerGrid::Table::Find(uint64_t key) const {
+  for (uint64_t slot = SlotOf(key);; slot = (slot + 1) & mask_) {
+    if (values_[slot] == kNone || keys_[slot] == key) return values_[slot];
+  }
+}
+
+void CornerGrid::Table::Set(uint64_t key, uint32_t value) {
+  uint64_t slot = SlotOf(key);
+  while (values_[slot] != kNone && keys_[slot] != key) slot = (slot + 1) & mask_;
+  keys_[slot] = key;
+  values_[slot] = value;
+}
+
+uint32_t CornerGrid::Table::FindOrAdd(uint64_t key, uint32_t value) {
+  for (uint64_t slot = SlotOf(key);; slot = (slot + 1) & mask_) {
+    if (values_[slot] == kNone) {
+      keys_[slot] = key;
+      values_[slot] = value;
+      return value;
+    }
+    if (keys_[slot] == key) return values_[slot];
+  }
+}
+
+uint64_t CornerGrid::CubeKey(int64_t x, int64_t y, int64_t z) {
   return (static_cast<uint64_t>(x + kBias) << 42) | (static_cast<uint64_t>(y + kBias) << 21) |
          static_cast<uint64_t>(z + kBias);
+}
+
+uint64_t CornerGrid::PlaceKey(const Vec3& p) {
+  // Not unique to a place: a spot is found by its key and then compared.
+  return (static_cast<uint64_t>(Bits(p.x)) << 32 | Bits(p.y)) ^ (static_cast<uint64_t>(Bits(p.z)) * 0xC2B2AE3D27D4EB4Full);
 }
 
 int64_t CornerGrid::CubeOf(float coordinate) {
@@ -42,46 +86,56 @@ int CornerGrid::Span(float coordinate, int64_t& first) {
 }
 
 bool CornerGrid::Build(const std::vector<Vec3>& points) {
-  const size_t n = points.size();
-  std::vector<uint64_t> keys(n);
-  for (size_t i = 0; i < n; ++i) {
-    const Vec3& p = points[i];
+  for (const Vec3& p : points) {
     for (int axis = 0; axis < 3; ++axis) {
       if (!(std::fabs(static_cast<double>(p[axis]) * kCubesPerMetre) < kLimit)) return false;
     }
-    keys[i] = Key(CubeOf(p.x), CubeOf(p.y), CubeOf(p.z));
   }
-  size_t capacity = 16;
-  while (capacity < 2 * n) capacity *= 2;
-  slotMask_ = capacity - 1;
-  slotKeys_.assign(capacity, 0);
-  slotCells_.assign(capacity, kNone);
-  std::vector<uint32_t> cellOf(n);
-  uint32_t cells = 0;
-  for (size_t i = 0; i < n; ++i) {
-    uint64_t slot = Slot(keys[i], slotMask_);
-    while (slotCells_[slot] != kNone && slotKeys_[slot] != keys[i]) slot = (slot + 1) & slotMask_;
-    if (slotCells_[slot] == kNone) {
-      slotKeys_[slot] = keys[i];
-      slotCells_[slot] = cells++;
-    }
-    cellOf[i] = slotCells_[slot];
-  }
-  cellStart_.assign(static_cast<size_t>(cells) + 1, 0);
-  for (uint32_t cell : cellOf) ++cellStart_[cell + 1];
-  for (uint32_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
-  cellPoints_.resize(n);
-  std::vector<uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
-  for (size_t i = 0; i < n; ++i) cellPoints_[fill[cellOf[i]]++] = static_cast<uint32_t>(i);
+  GatherSpots(points);
+  SortIntoCubes();
   return true;
 }
 
-uint32_t CornerGrid::Find(uint64_t key) const {
-  if (slotCells_.empty()) return kNone;
-  for (uint64_t slot = Slot(key, slotMask_);; slot = (slot + 1) & slotMask_) {
-    if (slotCells_[slot] == kNone) return kNone;
-    if (slotKeys_[slot] == key) return slotCells_[slot];
+void CornerGrid::GatherSpots(const std::vector<Vec3>& points) {
+  Table places;
+  places.Reset(points.size());
+  spots_.clear();
+  spots_.reserve(points.size());
+  spotOf_.resize(points.size());
+  std::vector<uint32_t> sameKey;  // per spot: the spot gathered before it under the same key
+  sameKey.reserve(points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Vec3& p = points[i];
+    const uint64_t key = PlaceKey(p);
+    const uint32_t newest = places.Find(key);
+    uint32_t spot = newest;
+    while (spot != kNone && !(spots_[spot] == p)) spot = sameKey[spot];
+    if (spot == kNone) {
+      spot = static_cast<uint32_t>(spots_.size());
+      spots_.push_back(p);
+      sameKey.push_back(newest);
+      places.Set(key, spot);
+    }
+    spotOf_[i] = spot;
   }
+}
+
+void CornerGrid::SortIntoCubes() {
+  const size_t n = spots_.size();
+  cubes_.Reset(n);
+  std::vector<uint32_t> cubeOf(n);
+  uint32_t cubes = 0;
+  for (size_t s = 0; s < n; ++s) {
+    const Vec3& p = spots_[s];
+    cubeOf[s] = cubes_.FindOrAdd(CubeKey(CubeOf(p.x), CubeOf(p.y), CubeOf(p.z)), cubes);
+    if (cubeOf[s] == cubes) ++cubes;
+  }
+  cubeStart_.assign(static_cast<size_t>(cubes) + 1, 0);
+  for (uint32_t cube : cubeOf) ++cubeStart_[cube + 1];
+  for (uint32_t c = 0; c < cubes; ++c) cubeStart_[c + 1] += cubeStart_[c];
+  cubeSpots_.resize(n);
+  std::vector<uint32_t> fill(cubeStart_.begin(), cubeStart_.end() - 1);
+  for (size_t s = 0; s < n; ++s) cubeSpots_[fill[cubeOf[s]]++] = static_cast<uint32_t>(s);
 }
 
 }  // namespace rs::detail

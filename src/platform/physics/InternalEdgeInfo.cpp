@@ -101,33 +101,32 @@ class SharedCornerView final : public btBvhTriangleMeshShape {
     return std::find(leafOf_.begin(), leafOf_.end(), kNoLeaf) == leafOf_.end();
   }
 
-  // For every vertex, the vertices (itself included) close enough to be the same corner.
+  // For every spot, the spots (itself included) close enough to be the same corner.
   bool FindTwins() {
-    CornerGrid grid;
-    if (!grid.Build(vertices_)) return false;
-    const uint32_t count = static_cast<uint32_t>(vertices_.size());
+    if (!grid_.Build(vertices_)) return false;
+    const uint32_t count = grid_.SpotCount();
     twinStart_.assign(static_cast<size_t>(count) + 1, 0);
-    twins_.reserve(static_cast<size_t>(count) * 4);
-    for (uint32_t v = 0; v < count; ++v) {
-      twinStart_[v] = static_cast<uint32_t>(twins_.size());
-      grid.ForEachNear(vertices_[v], [&](uint32_t w) {
-        if (Distance2(vertices_[v], vertices_[w]) < kSameCorner) twins_.push_back(w);
+    twins_.reserve(static_cast<size_t>(count) + count / 4);
+    for (uint32_t s = 0; s < count; ++s) {
+      twinStart_[s] = static_cast<uint32_t>(twins_.size());
+      grid_.ForEachSpotNear(s, [&](uint32_t t) {
+        if (Distance2(grid_.Spot(s), grid_.Spot(t)) < kSameCorner) twins_.push_back(t);
       });
     }
     twinStart_[count] = static_cast<uint32_t>(twins_.size());
     return true;
   }
 
-  // For every vertex, the triangles that have it as a corner (twice for a triangle that repeats it).
+  // For every spot, the triangles with a corner on it (twice for a triangle that repeats it).
   void ListIncidence() {
-    const size_t count = vertices_.size();
+    const size_t count = grid_.SpotCount();
     incidenceStart_.assign(count + 1, 0);
-    for (uint32_t index : indices_) ++incidenceStart_[index + 1];
-    for (size_t v = 0; v < count; ++v) incidenceStart_[v + 1] += incidenceStart_[v];
+    for (uint32_t index : indices_) ++incidenceStart_[grid_.SpotOf(index) + 1];
+    for (size_t s = 0; s < count; ++s) incidenceStart_[s + 1] += incidenceStart_[s];
     incidence_.resize(indices_.size());
     std::vector<uint32_t> fill(incidenceStart_.begin(), incidenceStart_.end() - 1);
     for (uint32_t t = 0; t < triangles_; ++t) {
-      for (int k = 0; k < 3; ++k) incidence_[fill[Index(t, k)]++] = t;
+      for (int k = 0; k < 3; ++k) incidence_[fill[grid_.SpotOf(Index(t, k))]++] = t;
     }
     seenBy_.assign(triangles_, kNoLeaf);
     pairs_.assign(triangles_, 0);
@@ -138,8 +137,8 @@ class SharedCornerView final : public btBvhTriangleMeshShape {
   void GatherNeighbours(uint32_t a) const {
     touched_.clear();
     for (int k = 0; k < 3; ++k) {
-      const uint32_t v = Index(a, k);
-      for (uint32_t w = twinStart_[v]; w < twinStart_[v + 1]; ++w) {
+      const uint32_t spot = grid_.SpotOf(Index(a, k));
+      for (uint32_t w = twinStart_[spot]; w < twinStart_[spot + 1]; ++w) {
         const uint32_t twin = twins_[w];
         for (uint32_t i = incidenceStart_[twin]; i < incidenceStart_[twin + 1]; ++i) {
           const uint32_t b = incidence_[i];
@@ -179,6 +178,7 @@ class SharedCornerView final : public btBvhTriangleMeshShape {
   const std::vector<uint32_t>& indices_;
   const uint32_t triangles_;
   std::vector<uint32_t> leafOf_;
+  CornerGrid grid_;
   std::vector<uint32_t> twinStart_;
   std::vector<uint32_t> twins_;
   std::vector<uint32_t> incidenceStart_;
