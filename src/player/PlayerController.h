@@ -1,9 +1,7 @@
 #pragma once
-#include "platform/physics/TriggerStepListener.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/TweenHandle.h"
-#include "player/TriggerEntryQueue.h"
 
 #include <vector>
 
@@ -38,7 +36,7 @@ struct animationControlCondition {
 /// frame, the slide control, ball visual, stack and camera placement late every frame, and the
 /// player's states (prepared, running, in lava, dead, won) with the character's animation modes.
 /// Speeds are world units per second; "now" is seconds since level load unless said otherwise.
-class PlayerController : public Component, public TriggerStepListener {
+class PlayerController : public Component {
   RS_COMPONENT(PlayerController)
 
  public:
@@ -147,18 +145,14 @@ class PlayerController : public Component, public TriggerStepListener {
   void OnLateUpdate() override;
   void OnCollision(const Collision& collision) override;
   /// The body's own collider touching course correctors, flippers, height locks, position
-  /// correctors, curve boundaries and minimum-velocity volumes (first match acts). Volumes
-  /// touched in the same physics step all act, in that order too.
+  /// correctors, curve boundaries and minimum-velocity volumes (first match acts).
   void OnTriggerEntry(Collider& other) override;
-  void OnTriggerEntriesDelivered() override;
   void OnTriggerExit(Collider& other) override;
-  void OnDisable() override;
 
  private:
   void ApplyVelocityRules();
   void DoCourseCorrection(const DirectionCorrectionController& corrector);
   void DoPositionCorrection(const PositionCorrectionController& corrector);
-  void ApplyBodyEntry(Collider& other);
   void CheckFallenOffTrack();
   bool HasNothingBelow() const;
   /// Level preparation: what the last run's volumes and boosts left on the player ends here,
@@ -182,7 +176,6 @@ class PlayerController : public Component, public TriggerStepListener {
   int SunkItemCount() const;
 
   TweenHandle widthTween_;
-  TriggerEntryQueue bodyEntries_;
 };
 
 }  // namespace rs

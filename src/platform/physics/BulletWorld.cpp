@@ -319,7 +319,6 @@ void BulletWorld::Place(ColliderState& c) {
   c.scale = c.owner->LossyScale();
   c.built = BulletShapes::Build(geometry, c.scale, dynamicBody, collider);
   c.placed = true;
-  c.joinedAfterStep = stepsDone_;
   c.body = b;
   c.owner->WatchPose();
   c.poseVersion = c.owner->PoseVersion();
@@ -369,13 +368,11 @@ void BulletWorld::PlaceAsFollower(ColliderState& c, BodyState& b, const btTransf
   c.object = std::move(follower);
   AddBodyObject(*c.object, true);
   b.followers.push_back(&c);
-  sweeper_.Add(c);
 }
 
 void BulletWorld::Unplace(ColliderState& c) {
   if (!c.placed) return;
   std::erase(awakeStatics_, &c);
-  sweeper_.Remove(c);
   if (c.object != nullptr) {
     RemoveBodyObject(*c.object, c.info.role == ObjectInfo::Role::Follower);
     c.object.reset();
@@ -463,7 +460,6 @@ void BulletWorld::Teleport(BodyState& b) {
     c->object->setWorldTransform(world);
     c->object->setInterpolationWorldTransform(world);
     world_->updateSingleAabb(c->object.get());
-    sweeper_.Restart(*c);
   }
   WatchAttached(b);
 }
@@ -578,8 +574,6 @@ void BulletWorld::ColliderMoved(ColliderState& c) {
   c.local = local;
   c.object->setWorldTransform(world);
   world_->updateSingleAabb(c.object.get());
-  // A dynamic body set down by code was teleported; a kinematic one moved there.
-  if (!b.component->isKinematic_) sweeper_.Restart(c);
 }
 
 void BulletWorld::WatchAttached(BodyState& b) {
@@ -619,16 +613,14 @@ void BulletWorld::Step(float step) {
     b->stepStartVelocity = b->body->getLinearVelocity();
     b->stepStartAngularVelocity = b->body->getAngularVelocity();
   }
-  sweeper_.Sweep(*world_, *filter_, stepsDone_);
   world_->stepSimulation(step, 0, step);
-  ++stepsDone_;
   for (auto& b : bodies_) {
     if (b->component == nullptr || !b->inWorld || b->component->isKinematic_ || !b->body->isActive()) continue;
     BodySetup::ApplyVelocityLimits(*b);
     WriteBack(*b);
   }
   SleepAwakenedStatics();
-  contacts_.Collect(*dispatcher_, *this, sweeper_.Passes());
+  contacts_.Collect(*dispatcher_, *this);
   contacts_.Dispatch();
 }
 

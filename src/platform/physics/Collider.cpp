@@ -89,12 +89,6 @@ void Collider::SetTrigger(bool trigger) {
   world->AddCollider(*this);
 }
 
-void Collider::SetContinuous(bool continuous) {
-  if (continuous_ == continuous) return;
-  continuous_ = continuous;
-  GeometryChanged();
-}
-
 void Collider::SetFriction(float friction) {
   RS_CHECK(friction >= 0.0f, friction = 0.0f, "{}: friction must be 0 or more", Owner().Path());
   friction_ = friction;
