@@ -402,7 +402,7 @@ class GameManager : public Component {
   void StopContinuousHaptic();
   void WriteToDebugText(const std::string& message);
 
-  // ---- skins (GameManagerSkins.cpp) and gift (GameManagerMeta.cpp) ----
+  // ---- skins (GameManagerSkins.cpp) and gift (GameManagerGift.cpp) ----
   void InitSkinsUI();
   void RefreshSkinsUI(bool updateUI);
   /// Puts the stored selection's model on the player (the stickman colour steps on each call).
@@ -414,7 +414,17 @@ class GameManager : public Component {
   /// Holding the panel's title long enough owns every skin when the cheat is switched on.
   void OnSkinPanelTitleTouchStart();
   void OnSkinPanelTitleTouchStop();
+  /// Enters a state of the gift chest: 0 idle, 1 filling after a win, 2 boost offer, 3 boosted
+  /// filling, 4 filled for now, 5 gift ready, 6 gift unlocked, 7 gift lost.
   void SetGiftWorfkflowState(int newState);
+  /// The fill shown: the chest's colour fill and the percentage, rounded down.
+  void UpdateGiftProgress(float progress);
+  /// The end of a fill animation: stores the fill (a full chest stores 0) and moves on.
+  void CompleteGiftProgression(int progress);
+  /// The gift panel's way out (the two declines and the continue button): idle, then the bonus check.
+  void OnGiftSkipBoostButtonHit();
+  void OnGiftSkipGiftButtonHit();
+  void OnGiftGivenContinueButtonHit();
 
   // ---- the random skin purchase (GameManagerRandomSkin.cpp) ----
   void OnSelectRandomSkinSelected();
@@ -513,6 +523,24 @@ class GameManager : public Component {
   void CompleteRandomSelectionProcess();
   void RegisterSkinActions();
   void UnregisterSkinActions();
+  // gift (GameManagerGift.cpp)
+  /// The stored gift skin, 0 (none) when it lies outside the catalogue.
+  int StoredGiftSkin() const;
+  void HideGiftOffers();
+  void OpenGiftPanelAs(int state);
+  void EnterGiftIdle();
+  void EnterGiftFilling(int stored);
+  void EnterGiftBoostOffer(int stored);
+  void EnterGiftBoosted(int stored);
+  void EnterGiftReady();
+  void EnterGiftUnlocked();
+  void EnterGiftLost();
+  void SetGiftChestPicture(int giftSkin);
+  /// The fill from `from` to `to` percent on real time; CompleteGiftProgression(to) at its end.
+  void AnimateGiftProgress(int from, int to);
+  void LeaveGift();
+  void RegisterGiftActions();
+  void UnregisterGiftActions();
   TweenHandle randomSelectionSequence;
   /// The lottery's purchase reached the store (read by CompleteRandomSelectionProcess).
   bool randomPurchaseStored = false;

@@ -28,9 +28,7 @@ namespace {
 
 constexpr float kDimFadeDuration = 0.5f;
 constexpr float kLostDimDelay = 2.0f;
-constexpr float kCaptionFadeDuration = 1.0f;
 constexpr float kBonusSkipDelay = 2.0f;
-constexpr ColorRGBA kCaptionGrey{0.5f, 0.5f, 0.5f, 0.0f};
 
 // Every result-screen button, by the names the scene binds them to.
 constexpr const char* kResultActions[] = {
@@ -38,26 +36,6 @@ constexpr const char* kResultActions[] = {
     "GameManager.OnSkipLevelButtonHit",       "GameManager.OnGetMoreCoinsButtonHit",
     "GameManager.OnPlayBonusLevelButtonPressed", "GameManager.OnSkipBonusLevelButtonPressed",
     "GameManager.OnReplayLevelButtonHit"};
-
-/// The text label on the first child of a button; nullptr when the button has none.
-TextLabel* CaptionOf(const RefBase& button) {
-  const SceneObject* object = gameui::ObjectOf(button);
-  if (object == nullptr || object->ChildCount() == 0) return nullptr;
-  return object->Child(0)->GetComponent<TextLabel>();
-}
-
-/// A decline caption starts grey and invisible and fades in after `delay` seconds, on unscaled
-/// time, so it appears behind a frozen game too. The button itself can be pressed at once.
-TweenHandle FadeInCaption(TextLabel* label, float delay) {
-  if (label == nullptr) return {};
-  label->SetColor(kCaptionGrey);
-  return Tween::Fade(
-             *label, [label] { return label->Color(); }, [label](const ColorRGBA& c) { label->SetColor(c); }, 1.0f,
-             kCaptionFadeDuration)
-      .SetEase(Ease::InOutQuad)
-      .SetDelay(delay)
-      .SetUnscaled();
-}
 
 void SetLabelText(const Ref<TextLabel>& label, const std::string& text) {
   if (TextLabel* l = label.Get()) l->SetText(text);
@@ -147,7 +125,7 @@ void GameManager::ShowLevelSuccessButtons() {
   gameui::SetShown(GetMoreCoinsButton, true);
   SetLabelText(NextLevelButtonText, "NO THANKS");
   gameui::SetShown(NextLevelButton, true);
-  uiTween = FadeInCaption(CaptionOf(NextLevelButton), skipAdButtonDelayTime);
+  uiTween = gameui::FadeInCaption(gameui::CaptionOf(NextLevelButton), skipAdButtonDelayTime);
 }
 
 void GameManager::ShowLevelFailedButtons() {
@@ -157,7 +135,7 @@ void GameManager::ShowLevelFailedButtons() {
   }
   gameui::SetShown(SkipLevelButton, true);
   gameui::SetShown(TryAgainButton, true);
-  uiTween2 = FadeInCaption(CaptionOf(TryAgainButton), skipAdButtonDelayTime);
+  uiTween2 = gameui::FadeInCaption(gameui::CaptionOf(TryAgainButton), skipAdButtonDelayTime);
 }
 
 // ---- buttons ---------------------------------------------------------------------------------
@@ -218,7 +196,7 @@ void GameManager::ShowBonusLevelOffer() {
 
 void GameManager::EnableBonusLevelSkipButton() {
   gameui::SetShown(skipBonusLevelButton, true);
-  FadeInCaption(CaptionOf(skipBonusLevelButton), 0.0f);
+  gameui::FadeInCaption(gameui::CaptionOf(skipBonusLevelButton), 0.0f);
 }
 
 void GameManager::OnSkipBonusLevelButtonPressed() {

@@ -146,6 +146,7 @@ void GameManager::RegisterUiActions() {
   RegisterRewardedVideoActions();
   RegisterSettingsActions();
   RegisterSkinActions();
+  RegisterGiftActions();
 }
 
 void GameManager::UnregisterUiActions() {
@@ -154,6 +155,7 @@ void GameManager::UnregisterUiActions() {
   UnregisterRewardedVideoActions();
   UnregisterSettingsActions();
   UnregisterSkinActions();
+  UnregisterGiftActions();
 }
 
 }  // namespace rs

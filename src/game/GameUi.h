@@ -4,8 +4,13 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/tween/TweenHandle.h"
 
 #include <string>
+
+namespace rs {
+class TextLabel;
+}
 
 namespace rs::gameui {
 
@@ -21,5 +26,13 @@ inline SceneObject* ObjectOf(const RefBase& ref) {
 inline void SetShown(const RefBase& ref, bool shown) {
   if (SceneObject* object = ObjectOf(ref)) object->SetActive(shown);
 }
+
+/// The text label on the first child of a button; nullptr when the button has none.
+TextLabel* CaptionOf(const RefBase& button);
+
+/// A decline caption starts grey and invisible and fades in after `delay` seconds, on unscaled
+/// time, so it appears behind a frozen game too. The button itself can be pressed at once. An
+/// inactive handle for no label.
+TweenHandle FadeInCaption(TextLabel* label, float delay);
 
 }  // namespace rs::gameui
