@@ -519,6 +519,9 @@ class GameManager : public Component {
   // skins (GameManagerSkins.cpp, GameManagerRandomSkin.cpp)
   /// Alpha of every image: 1 when enabled, 0.6 (dimmed) when not; the colour itself is kept.
   void EnableButtonState(const std::vector<Ref<Image>>& images, bool enabled);
+  /// Starts the action button's pulse afresh, or stops it at its rest scale; nothing for a button
+  /// without a pulse widget.
+  void SetPulse(const Ref<Image>& button, bool beating);
   void ShowWallet();
   void CompleteRandomSelectionProcess();
   void RegisterSkinActions();

@@ -28,7 +28,7 @@ constexpr float kHopSeconds = 0.125f;
 
 void GameManager::OnSelectRandomSkinSelected() {
   PlayAudioEvent(AudioEvent::CoinHit);
-  // The lottery button's pulse stops here once the button carries its pulse widget.
+  SetPulse(skinsUiUnlockRandomButton, false);
   if (randomSkinSelectionInProgress) return;
   const Image* first = skinsUiUnlockRandomButtonImages.empty() ? nullptr : skinsUiUnlockRandomButtonImages.front().Get();
   if (!GetButtonState(first)) return;

@@ -60,8 +60,7 @@ void GameManager::OnPlayBonusLevelButtonPressed() {
 }
 
 void GameManager::OnAddCoinsRV() {
-  // The watch-video button's pulse (ButtonPulseController::StopPulse) stops here once the skins
-  // panel carries its widgets.
+  SetPulse(skinsUiWatchRVButton, false);
   // A dimmed button is not asked about: only a bright one queries the ad network.
   const Image* first = skinsUiWatchRVButtonImages.empty() ? nullptr : skinsUiWatchRVButtonImages.front().Get();
   if (GetButtonState(first)) RequestRewardedVideo(rv::kCoinsShop, false);

@@ -5,6 +5,7 @@
 #include "game/GameUi.h"
 #include "game/PreferenceKeys.h"
 
+#include "meta/ButtonPulseController.h"
 #include "meta/SkinController.h"
 #include "meta/SkinSelectButtonController.h"
 #include "platform/core/Log.h"
@@ -61,10 +62,11 @@ void GameManager::InitSkinsUI() {
 void GameManager::RefreshSkinsUI(bool updateUI) {
   gameui::SetShown(HudAlertImage, false);
   bool hudAlertShown = false;
-  // The action buttons' pulses join these steps once the buttons carry their pulse widgets.
   if (updateUI) {
     EnableButtonState(skinsUiUnlockRandomButtonImages, false);
     EnableButtonState(skinsUiWatchRVButtonImages, IsRewardedVideoAvailable());
+    SetPulse(skinsUiUnlockRandomButton, false);
+    SetPulse(skinsUiWatchRVButton, false);
   }
   bool anyUnaquired = false;
   bool anyAlert = false;
@@ -75,12 +77,31 @@ void GameManager::RefreshSkinsUI(bool updateUI) {
     anyUnaquired = anyUnaquired || button->buttonState == ButtonState::Unaquired;
     anyAlert = anyAlert || button->showingAlert;
   }
-  if (EarnedCoins >= nextRandomUnlockAmount && anyUnaquired) {
-    if (updateUI) EnableButtonState(skinsUiUnlockRandomButtonImages, true);
-    gameui::SetShown(HudAlertImage, true);
-    hudAlertShown = true;
+  if (EarnedCoins >= nextRandomUnlockAmount) {
+    if (anyUnaquired) {
+      if (updateUI) {
+        EnableButtonState(skinsUiUnlockRandomButtonImages, true);
+        SetPulse(skinsUiUnlockRandomButton, true);
+      }
+      gameui::SetShown(HudAlertImage, true);
+      hudAlertShown = true;
+    } else {
+      // Nothing left to buy: the video for more coins is the offer that beats.
+      const Image* first = skinsUiWatchRVButtonImages.empty() ? nullptr : skinsUiWatchRVButtonImages.front().Get();
+      if (IsRewardedVideoAvailable() && GetButtonState(first)) SetPulse(skinsUiWatchRVButton, true);
+    }
   }
   if (!hudAlertShown && anyAlert) gameui::SetShown(HudAlertImage, true);
+}
+
+void GameManager::SetPulse(const Ref<Image>& button, bool beating) {
+  ButtonPulseController* pulse = gameui::PulseOf(button);
+  if (pulse == nullptr) return;
+  if (beating) {
+    pulse->InitPulse();
+  } else {
+    pulse->StopPulse();
+  }
 }
 
 void GameManager::EnableButtonState(const std::vector<Ref<Image>>& images, bool enabled) {

@@ -1,5 +1,6 @@
 #include "game/GameUi.h"
 
+#include "meta/ButtonPulseController.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
 
@@ -11,6 +12,11 @@ constexpr float kCaptionFadeDuration = 1.0f;
 constexpr ColorRGBA kCaptionGrey{0.5f, 0.5f, 0.5f, 0.0f};
 
 }  // namespace
+
+ButtonPulseController* PulseOf(const RefBase& ref) {
+  SceneObject* object = ObjectOf(ref);
+  return object != nullptr ? object->GetComponent<ButtonPulseController>() : nullptr;
+}
 
 TextLabel* CaptionOf(const RefBase& button) {
   const SceneObject* object = ObjectOf(button);

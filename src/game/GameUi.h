@@ -9,6 +9,7 @@
 #include <string>
 
 namespace rs {
+class ButtonPulseController;
 class TextLabel;
 }
 
@@ -26,6 +27,9 @@ inline SceneObject* ObjectOf(const RefBase& ref) {
 inline void SetShown(const RefBase& ref, bool shown) {
   if (SceneObject* object = ObjectOf(ref)) object->SetActive(shown);
 }
+
+/// The pulse widget on the scene object behind `ref`; nullptr when it carries none.
+ButtonPulseController* PulseOf(const RefBase& ref);
 
 /// The text label on the first child of a button; nullptr when the button has none.
 TextLabel* CaptionOf(const RefBase& button);

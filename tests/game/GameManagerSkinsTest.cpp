@@ -61,7 +61,12 @@ TEST_F(SkinsTest, TheShippedCatalogueHasTwelveSkinsEachWithAModelAndAButton) {
     ASSERT_TRUE(Game().skins[i]) << i;
     EXPECT_TRUE(Game().skins[i]->animatorTemplate) << i;
     EXPECT_EQ(Game().skinSelectButtons[i]->skinIndex, static_cast<int>(i));
+    // The icon rendered from the skin's model by rollstack-icons, filed under the skin's name.
+    ASSERT_TRUE(Game().skins[i]->skinImage) << i;
+    EXPECT_EQ(Game().skins[i]->skinImage->Name(), "skins/" + Game().skins[i]->name) << i;
+    if (Game().skins[i]->availableForRandomSelection) EXPECT_TRUE(Game().skins[i]->progressImage) << i;
   }
+  EXPECT_EQ(Button(0).skinIcon->GetSprite(), Skin(0).skinImage.get()) << "an owned skin's button shows its icon";
   EXPECT_GE(FirstSkin([](const SkinController& s) { return s.availableForRandomSelection; }), 1);
   EXPECT_GE(FirstSkin([](const SkinController& s) { return s.isStickman; }), 1);
   EXPECT_EQ(Button(0).buttonState, ButtonState::Selected) << "skin 0 is owned and selected from the start";
@@ -260,6 +265,62 @@ TEST_F(RandomSkinTest, WithOneCandidateLeftEveryHighlightLandsOnItAndItIsWon) {
   EXPECT_EQ(CurrentSkin(), last);
   EXPECT_EQ(Prefs().GetInt("EarnedCoins", 0), 0);
 }
+
+// ---- the action buttons' pulses ---------------------------------------------------------------
+
+struct PulseCase {
+  const char* what;
+  int coins;
+  bool ownEveryRandomSkin;
+  bool lotteryBeats;
+  bool videoBeats;
+};
+
+class SkinsPulseTest : public RandomSkinTest, public testing::WithParamInterface<PulseCase> {
+ protected:
+  void OpenWith(const PulseCase& c) {
+    Prefs().SetInt("EarnedCoins", c.coins);
+    if (c.ownEveryRandomSkin) {
+      // The catalogue is read after the boot; the random skins are owned before the panel opens.
+      Boot(kMainScene);
+      for (size_t i = 0; i < Game().skins.size(); ++i) {
+        if (Game().skins[i]->availableForRandomSelection) Prefs().SetInt("SkinAcquired_" + std::to_string(i), 1);
+      }
+      Press("GameManager.OnSkinButtonPressed");
+    } else {
+      BootWithCoins(c.coins);
+    }
+    Seconds(0.4);  // the game is frozen: a beat runs on real time
+  }
+  static float ScaleOf(const Ref<Image>& button) { return button->Owner().LocalScale().x; }
+};
+
+// The lottery button beats while the wallet covers a skin still to win; with nothing left to win
+// the video for more coins beats instead; a short wallet with skins left beats neither.
+TEST_P(SkinsPulseTest, TheOfferThatCanBeTakenBeats) {
+  const PulseCase c = GetParam();
+  OpenWith(c);
+  EXPECT_EQ(ScaleOf(Game().skinsUiUnlockRandomButton) > 1.01f, c.lotteryBeats);
+  EXPECT_EQ(ScaleOf(Game().skinsUiWatchRVButton) > 1.01f, c.videoBeats);
+}
+
+TEST_P(SkinsPulseTest, PressingTheOfferStopsItsBeatAtTheRestScale) {
+  const PulseCase c = GetParam();
+  OpenWith(c);
+  // With nothing beating the lottery is pressed: it stays at rest, buying nothing.
+  const bool video = c.videoBeats;
+  const Ref<Image>& button = video ? Game().skinsUiWatchRVButton : Game().skinsUiUnlockRandomButton;
+  Press(video ? "GameManager.OnAddCoinsRV" : "GameManager.OnSelectRandomSkinSelected");
+  EXPECT_FLOAT_EQ(ScaleOf(button), 1.0f);
+  Frames(3);
+  EXPECT_FLOAT_EQ(ScaleOf(button), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wallets, SkinsPulseTest,
+                         testing::Values(PulseCase{"can_buy", 320, false, true, false},
+                                         PulseCase{"short", 100, false, false, false},
+                                         PulseCase{"nothing_left", 400, true, false, true}),
+                         [](const testing::TestParamInfo<PulseCase>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace rs::test
