@@ -88,7 +88,10 @@ void GameManager::RefreshSkinsUI(bool updateUI) {
     } else {
       // Nothing left to buy: the video for more coins is the offer that beats.
       const Image* first = skinsUiWatchRVButtonImages.empty() ? nullptr : skinsUiWatchRVButtonImages.front().Get();
-      if (IsRewardedVideoAvailable() && GetButtonState(first)) SetPulse(skinsUiWatchRVButton, true);
+      // A dimmed button, or one that cannot beat, asks the ad network nothing.
+      if (gameui::PulseOf(skinsUiWatchRVButton) != nullptr && GetButtonState(first) && IsRewardedVideoAvailable()) {
+        SetPulse(skinsUiWatchRVButton, true);
+      }
     }
   }
   if (!hudAlertShown && anyAlert) gameui::SetShown(HudAlertImage, true);

@@ -103,7 +103,7 @@ TEST_F(RewardedVideosTest, ARewardedSkipOnABonusLevelKeepsTheNormalLevelThatWasD
   EXPECT_EQ(Game().currentLevelIndex, 1);
 }
 
-// The offer comes through the won screen's next button; accepting it plays the bonus video. The
+// The offer comes through the won screen's next button and the gift chest; accepting it plays the bonus video. The
 // game's own scene has the offer panel.
 class BonusOfferTest : public RewardedVideosTest, public testing::WithParamInterface<Ending> {};
 
@@ -112,6 +112,9 @@ TEST_P(BonusOfferTest, AnAcceptedBonusOfferPlaysTheBonusLevelAndADeclinedOneTheN
   Prefs().SetInt("OfferBonusLevel", 1);
   BootFor(ending, "scenes/main.json");
   PressButton("GameManager.OnNextLevelButtonHit");
+  // The gift chest comes first; declining its boost leads on to the offer.
+  ASSERT_TRUE(RunUntil([this] { return Game().GiftWorkflowState() == 2; }, 5.0));
+  PressButton("GameManager.OnGiftSkipBoostButtonHit");
   ASSERT_TRUE(Game().bonusLevelOfferPanel && Game().bonusLevelOfferPanel->Owner().ActiveInHierarchy());
   ASSERT_EQ(Prefs().GetInt("OfferBonusLevel", 1), 0);
 
