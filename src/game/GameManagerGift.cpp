@@ -130,6 +130,9 @@ void GameManager::EnterGiftBoostOffer(int stored) {
     gameui::SetShown(giftBoostButton, true);
     if (giftSkipBoostButtonText) giftSkipBoostButtonText->SetText("NO THANKS");
     gameui::SetShown(giftSkipBoostButton, true);
+    // Offered again straight after a video that paid nothing: the last fade must not show the
+    // caption early.
+    uiTween.Kill();
     uiTween = gameui::FadeInCaption(gameui::CaptionOf(giftSkipBoostButton), skipAdButtonDelayTime);
   } else {
     // The boost button stays as it was: still shown after a boost video that paid nothing.

@@ -284,6 +284,22 @@ TEST_P(GiftCaptionTest, TheDeclineCaptionFadesInOnRealTime) {
 INSTANTIATE_TEST_SUITE_P(Declines, GiftCaptionTest,
                          testing::Values(CaptionCase{20, 2, true}, CaptionCase{90, 5, false}));
 
+// A boost video that pays nothing can answer within the caption's delay; the offer shown again
+// starts its caption's fade afresh.
+TEST_F(GiftTest, TheBoostOfferedAgainFadesItsCaptionInAfresh) {
+  BootGift(20);
+  WinAndFill();
+  ASSERT_EQ(State(), 2);
+  const TextLabel* caption = gameui::CaptionOf(Game().giftSkipBoostButton);
+  ASSERT_NE(caption, nullptr);
+  Frames(90);
+  Game().SetGiftWorfkflowState(2);
+  Frames(110);  // 3.3 s after the first offer, 1.8 s after the second
+  EXPECT_LT(caption->Color().a, 0.01f);
+  Frames(70);
+  EXPECT_FLOAT_EQ(caption->Color().a, 1.0f);
+}
+
 TEST_F(GiftTest, ALevelLoadDuringTheFillClosesThePanelForGood) {
   BootGift(20);
   Game().SetGiftWorfkflowState(1);
