@@ -23,11 +23,12 @@ constexpr int kExitLost = 3;
 
 constexpr const char* kBotUsage =
     "usage: rollstack bot (--level N | --bonus N | --continue) [--seed S] [--no-steer] [--record FILE]\n"
-    "                     [--give-up SECONDS] [--noise RATE] [--trace]\n"
+    "                     [--give-up SECONDS] [--noise RATE] [--buy-skin] [--trace]\n"
     "                     [game options: --videos, --prefs, --journal, --data, --ads, ...]\n"
     "Plays the level headless through the pointer and prints one JSON line (level, seed, result,\n"
     "seconds, coins, items, points). --continue plays the level the preference store holds;\n"
-    "--noise mixes RATE random taps, button taps and drags a second into the bot's own input.\n"
+    "--noise mixes RATE random taps, button taps and drags a second into the bot's own input;\n"
+    "--buy-skin first presses the random skin purchase in the skins panel.\n"
     "Exit status 0 when won, 3 when lost, 2 for bad options.\n";
 
 bool ReadInt(const std::string& flag, const std::string& text, long long lo, long long hi, long long& out) {
@@ -77,6 +78,8 @@ int RunBot(const std::vector<std::string>& args, const char* self) {
                   << kBotUsage;
         return kExitUsage;
       }
+    } else if (a == "--buy-skin") {
+      bot.buySkin = true;
     } else if (a == "--no-steer") {
       bot.steer = false;
     } else if (a == "--trace") {

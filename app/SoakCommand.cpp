@@ -115,7 +115,9 @@ std::optional<int> RunSoakCommand(int argc, const char* const* argv) {
   const auto started = std::chrono::steady_clock::now();
   for (int j = 0; j < jobs; ++j) {
     const long long share = options.levels / jobs + (j < options.levels % jobs ? 1 : 0);
-    workers.emplace_back([&, j, share] { SoakJob(j, self, folder.string(), options, share, tally).Run(); });
+    const fs::path own = folder / ("job-" + std::to_string(j));
+    fs::create_directories(own, ec);
+    workers.emplace_back([&, j, share, own] { SoakJob(j, self, own.string(), options, share, tally).Run(); });
   }
   for (std::thread& w : workers) w.join();
   Report(tally, options, jobs, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());

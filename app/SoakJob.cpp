@@ -108,8 +108,7 @@ int SoakSnapshot::Get(const std::string& key) const {
 
 SoakJob::SoakJob(int number, std::string self, const std::string& folder, const SoakOptions& options,
                  long long levels, SoakTally& tally)
-    : self_(std::move(self)), prefs_(folder + "/prefs-" + std::to_string(number) + ".sqlite"),
-      out_(folder + "/out-" + std::to_string(number) + ".txt"), err_(folder + "/err-" + std::to_string(number) + ".txt"),
+    : self_(std::move(self)), prefs_(folder + "/prefs.sqlite"), out_(folder + "/out.txt"), err_(folder + "/err.txt"),
       levels_(levels), tally_(tally), random_(options.seed * 7919 + static_cast<uint64_t>(number)) {
   AdsMode mode = AdsMode::Normal;
   do {
@@ -119,7 +118,7 @@ SoakJob::SoakJob(int number, std::string self, const std::string& folder, const 
 }
 
 std::vector<std::string> SoakJob::NextCommand() {
-  return {self_,
+  std::vector<std::string> args = {self_,
           "bot",
           "--continue",
           "--seed",
@@ -132,6 +131,9 @@ std::vector<std::string> SoakJob::NextCommand() {
           Pick(2) == 0 ? "accept" : "decline",
           "--noise",
           std::to_string(kNoiseRates[Pick(std::size(kNoiseRates))])};
+  // One run in four visits the shop first, which buys a skin whenever the wallet covers one.
+  if (Pick(4) == 0) args.emplace_back("--buy-skin");
+  return args;
 }
 
 void SoakJob::Run() {

@@ -43,6 +43,8 @@ struct SoakSnapshot {
 /// reports any preference that went backwards.
 class SoakJob {
  public:
+  /// `folder` is the job's own: its preference file, the analytics file beside it, and the
+  /// output of the last child.
   SoakJob(int number, std::string self, const std::string& folder, const SoakOptions& options, long long levels,
           SoakTally& tally);
   void Run();

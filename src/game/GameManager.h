@@ -380,8 +380,9 @@ class GameManager : public Component {
   void OnCoinHit(int value);
   void SaveScore();
   void ShowBallPointsCollectionUI(int count);
-  void AddToScore(int addValue);
-  void AddCoinWinnings(int wonCount);
+  /// With `into`, the write joins that batch (the caller commits it) instead of its own.
+  void AddToScore(int addValue, Prefs::Batch* into = nullptr);
+  void AddCoinWinnings(int wonCount, Prefs::Batch* into = nullptr);
   void ShowBonusPointsText(const std::string& points);
   TextLabel* GetNextBonusPointText();
   /// Hides every floating text of the ring and stops its tweens: a level load starts with none.

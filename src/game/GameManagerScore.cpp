@@ -51,21 +51,33 @@ void GameManager::SaveScore() {
 void GameManager::ShowBallPointsCollectionUI(int count) {
   const int c = (count + 1) * bonusPointMultiplier;
   levelCoinCount += c;
-  AddToScore(c);
-  AddCoinWinnings(c);
+  // A ball's points and the coins they pay are one transaction: a kill between two writes would
+  // keep the score and lose the coins.
+  Prefs::Batch payout;
+  AddToScore(c, &payout);
+  AddCoinWinnings(c, &payout);
+  payout.Commit();
   ShowBonusPointsText(fmt::format("+{}", c));
 }
 
-void GameManager::AddToScore(int addValue) {
+void GameManager::AddToScore(int addValue, Prefs::Batch* into) {
   const int s = math::SaturatingAdd(GetCurrentScore(), addValue);
-  Prefs::SetInt(prefkeys::kCurrentScore, s);
+  if (into != nullptr) {
+    into->SetInt(prefkeys::kCurrentScore, s);
+  } else {
+    Prefs::SetInt(prefkeys::kCurrentScore, s);
+  }
   if (scoreText) scoreText->SetText(std::to_string(s));
 }
 
-void GameManager::AddCoinWinnings(int wonCount) {
+void GameManager::AddCoinWinnings(int wonCount, Prefs::Batch* into) {
   // Added to the stored wallet, so a purchase made since the level loaded is not undone.
   EarnedCoins = math::SaturatingAdd(Prefs::GetIntInRange(prefkeys::kEarnedCoins, 0, prefkeys::kMaxCoins), wonCount);
-  Prefs::SetInt(prefkeys::kEarnedCoins, EarnedCoins);
+  if (into != nullptr) {
+    into->SetInt(prefkeys::kEarnedCoins, EarnedCoins);
+  } else {
+    Prefs::SetInt(prefkeys::kEarnedCoins, EarnedCoins);
+  }
   if (coinText) coinText->SetText(std::to_string(EarnedCoins));
   if (skinsUiCoinCountText) skinsUiCoinCountText->SetText(std::to_string(EarnedCoins));
   RefreshSkinsUI(false);

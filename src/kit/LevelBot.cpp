@@ -107,6 +107,9 @@ void LevelBot::SampleInput(Engine& engine) {
     case Phase::WaitForLevel:
       FindLevel(engine);
       break;
+    case Phase::Shopping:
+      if (!PlayGesture(now)) Shop(now);
+      break;
     case Phase::WaitToStart:
       if (now >= startAt_) {
         for (SceneObject* coin : [&] {
@@ -230,6 +233,65 @@ void LevelBot::FindLevel(Engine& engine) {
   }
   startAt_ = engine.GetTime().realtimeSinceStartup + std::uniform_real_distribution<double>(0.6, 1.2)(random_);
   phase_ = Phase::WaitToStart;
+  if (options_.buySkin && !shopped_) {
+    phase_ = Phase::Shopping;
+    shopStepAt_ = engine.GetTime().realtimeSinceStartup;
+  }
+}
+
+void LevelBot::Shop(double now) {
+  // Each step waits a moment for the game to answer the last tap; one that cannot go on in ten
+  // seconds gives the shopping up.
+  constexpr double kPause = 0.3;
+  constexpr double kGiveUp = 10.0;
+  if (now < shopStepAt_ + kPause) return;
+  const bool stuck = now > shopStepAt_ + kGiveUp;
+  float x = 0.0f;
+  float y = 0.0f;
+  auto next = [&](int step) {
+    shopStep_ = step;
+    shopStepAt_ = now;
+  };
+  switch (shopStep_) {
+    case 0:  // open the panel
+      if (FindButton("GameManager.OnSkinButtonPressed", x, y)) {
+        QueueTap(now, x, y);
+        next(1);
+      } else if (stuck) {
+        next(4);
+      }
+      break;
+    case 1:  // press the random purchase
+      if (game_->UIOpen && FindButton("GameManager.OnSelectRandomSkinSelected", x, y)) {
+        QueueTap(now, x, y);
+        next(2);
+      } else if (stuck) {
+        next(3);
+      }
+      break;
+    case 2:  // the lottery runs on unscaled time
+      if (!game_->RandomSkinSelectionInProgress() || stuck) next(3);
+      break;
+    case 3:  // close the panel
+      if (!game_->UIOpen) {
+        next(4);
+      } else if (FindButton("GameManager.OnCloseSkinButtonPressed", x, y)) {
+        QueueTap(now, x, y);
+        shopStepAt_ = now;
+        if (stuck) next(4);
+      }
+      break;
+    default:
+      // Closing the panel before the run loads the level again: the bot looks at it afresh.
+      shopped_ = true;
+      features_.clear();
+      coins_.clear();
+      coinStartY_.clear();
+      layout_.reset();
+      progress_.reset();
+      phase_ = Phase::WaitForLevel;
+      break;
+  }
 }
 
 float LevelBot::ChooseLateral(const TrackPlace& ball, float speed) const {

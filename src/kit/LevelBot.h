@@ -41,6 +41,9 @@ struct BotOptions {
   /// none): taps anywhere, taps on whatever button shows, short drags. A panel they open is
   /// closed again after a moment, as a player would.
   double noise = 0.0;
+  /// Before the run: open the skins panel, press the random purchase (which buys a skin when the
+  /// wallet covers it), wait for its result and close the panel again, all through the pointer.
+  bool buySkin = false;
 };
 
 /// How a bot's run ended.
@@ -98,7 +101,7 @@ class LevelBot final : public EngineSystem {
   std::string ResultLine() const;
 
  private:
-  enum class Phase { WaitForLevel, WaitToStart, Running, Settling, Done };
+  enum class Phase { WaitForLevel, Shopping, WaitToStart, Running, Settling, Done };
   struct Feature {
     const TrackFeatureLayout* layout = nullptr;
     Ref<SceneObject> object;
@@ -109,6 +112,8 @@ class LevelBot final : public EngineSystem {
   };
 
   void FindLevel(Engine& engine);
+  /// The steps of `buySkin`; the level loads again once the panel closes.
+  void Shop(double now);
   void Steer(Engine& engine, double now);
   /// Where the ball is steered from: the slide control (the body, or the shadow ball on a smoothed curve).
   Vec3 SteeredFrom() const;
@@ -179,6 +184,9 @@ class LevelBot final : public EngineSystem {
   double frozenSince_ = -1.0;
   double closeAt_ = 0.0;
   double runStartedAt_ = 0.0;
+  int shopStep_ = 0;
+  double shopStepAt_ = 0.0;
+  bool shopped_ = false;
 };
 
 }  // namespace rs

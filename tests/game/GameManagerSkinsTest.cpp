@@ -322,5 +322,38 @@ INSTANTIATE_TEST_SUITE_P(Wallets, SkinsPulseTest,
                                          PulseCase{"nothing_left", 400, true, false, true}),
                          [](const testing::TestParamInfo<PulseCase>& info) { return std::string(info.param.what); });
 
+// The purchase is one transaction of six statements (the wallet, the count, the skin owned,
+// selected and seen, COMMIT). Whichever of them fails, the store and the game hold the old state
+// or the new one whole: never a paid skin left unowned, nor a skin owned for nothing.
+class RandomSkinUnderFaultTest : public RandomSkinTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RandomSkinUnderFaultTest, AFailedPurchaseNeverPaysWithoutTheSkin) {
+  BootWithCoins(320);
+  Press("GameManager.OnSelectRandomSkinSelected");
+  int statement = 0;
+  const int failAt = GetParam();
+  Prefs().SetFaultHook([&] { return statement++ != failAt; });
+  Seconds(3.3);
+  Prefs().SetFaultHook(nullptr);
+  ASSERT_FALSE(Game().RandomSkinSelectionInProgress());
+
+  int owned = 0;
+  for (size_t i = 1; i < Game().skins.size(); ++i) {
+    if (Skin(static_cast<int>(i)).availableForRandomSelection) owned += Prefs().GetInt("SkinAcquired_" + std::to_string(i), 0);
+  }
+  const int wallet = Prefs().GetInt("EarnedCoins", -1);
+  const int count = Prefs().GetInt("RandomPurchaseCount", 0);
+  const bool bought = failAt >= 6;
+  EXPECT_EQ(wallet, bought ? 20 : 320);
+  EXPECT_EQ(count, bought ? 1 : 0);
+  EXPECT_EQ(owned, bought ? 1 : 0);
+  EXPECT_EQ(CurrentSkin() != 0, bought);
+  EXPECT_EQ(Game().EarnedCoins, wallet) << "the wallet shown is the one stored";
+  EXPECT_EQ(Game().nextRandomUnlockAmount, bought ? 350 : 300);
+  EXPECT_FALSE(Game().PreventSkinsUiFromClosing()) << "a failed purchase lets the panel close";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStatement, RandomSkinUnderFaultTest, ::testing::Range(0, 7));
+
 }  // namespace
 }  // namespace rs::test

@@ -32,6 +32,32 @@ TEST_P(WrapUnderFaultTest, FailedWriteNeverTearsTheLevelFromItsLoop) {
 
 INSTANTIATE_TEST_SUITE_P(EveryStartUpWrite, WrapUnderFaultTest, ::testing::Range(0, 10));
 
+// ---- a ball's points and their coins are one transaction ----
+
+class PayoutUnderFaultTest : public GameFixture, public ::testing::WithParamInterface<int> {};
+
+// The payout is the score, the wallet and COMMIT: whichever fails, both stay or both move.
+TEST_P(PayoutUnderFaultTest, FailedWriteNeverKeepsThePointsWithoutTheCoins) {
+  Prefs().SetInt(prefkeys::kCurrentScore, 10);
+  Prefs().SetInt(prefkeys::kEarnedCoins, 5);
+  Boot();
+  int statement = 0;
+  const int failAt = GetParam();
+  Prefs().SetFaultHook([&] { return statement++ != failAt; });
+  Game().ShowBallPointsCollectionUI(0);
+  Prefs().SetFaultHook(nullptr);
+  const int points = Prefs().GetInt(prefkeys::kCurrentScore, -1) - 10;
+  const int coins = Prefs().GetInt(prefkeys::kEarnedCoins, -1) - 5;
+  EXPECT_EQ(points, coins);
+  if (failAt >= 3) {
+    EXPECT_GT(points, 0);
+  } else {
+    EXPECT_EQ(points, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStatement, PayoutUnderFaultTest, ::testing::Range(0, 4));
+
 // ---- hostile stored values ----
 
 struct HostileCase {
