@@ -272,13 +272,12 @@ void LevelBot::Shop(double now) {
     case 2:  // the lottery runs on unscaled time
       if (!game_->RandomSkinSelectionInProgress() || stuck) next(3);
       break;
-    case 3:  // close the panel
-      if (!game_->UIOpen) {
+    case 3:  // close the panel (again and again while a lottery keeps it open)
+      if (!game_->UIOpen || stuck) {
         next(4);
-      } else if (FindButton("GameManager.OnCloseSkinButtonPressed", x, y)) {
+      } else if (now >= closeAt_ && FindButton("GameManager.OnCloseSkinButtonPressed", x, y)) {
         QueueTap(now, x, y);
-        shopStepAt_ = now;
-        if (stuck) next(4);
+        closeAt_ = now + 0.5;
       }
       break;
     default:
