@@ -145,7 +145,7 @@ bool GameRuntime::BuildScene(Engine& engine, std::string& error) {
       return false;
     }
   }
-  if (bot_ != nullptr) bot_->OnSceneBuilt(engine.GetScene(), *content_);
+  if (bot_ != nullptr && !bot_->OnSceneBuilt(engine.GetScene(), *content_, error)) return false;
   return true;
 }
 

@@ -22,13 +22,14 @@ namespace {
 constexpr int kExitLost = 3;
 
 constexpr const char* kBotUsage =
-    "usage: rollstack bot (--level N | --bonus N | --continue) [--seed S] [--no-steer] [--record FILE]\n"
-    "                     [--give-up SECONDS] [--noise RATE] [--buy-skin] [--trace]\n"
+    "usage: rollstack bot (--level N | --bonus N | --continue | --file LEVEL) [--seed S] [--no-steer]\n"
+    "                     [--record FILE] [--give-up SECONDS] [--noise RATE] [--buy-skin] [--trace]\n"
     "                     [game options: --videos, --prefs, --journal, --data, --ads, ...]\n"
     "Plays the level headless through the pointer and prints one JSON line (level, seed, result,\n"
     "seconds, coins, items, points). --continue plays the level the preference store holds;\n"
     "--noise mixes RATE random taps, button taps and drags a second into the bot's own input;\n"
     "--buy-skin first presses the random skin purchase in the skins panel.\n"
+    "--file plays a level file of the content folder (tests/levels/modifier_level.json) as level 1.\n"
     "Exit status 0 when won, 3 when lost, 2 for bad options.\n";
 
 bool ReadInt(const std::string& flag, const std::string& text, long long lo, long long hi, long long& out) {
@@ -66,6 +67,10 @@ int RunBot(const std::vector<std::string>& args, const char* self) {
     } else if (a == "--give-up" && hasValue) {
       if (!ReadInt(a, args[++i], 1, 100000, value)) return kExitUsage;
       bot.giveUpSeconds = static_cast<double>(value);
+    } else if (a == "--file" && hasValue) {
+      bot.levelFile = args[++i];
+      chosen = true;
+      game.insert(game.end(), {"--level", "1"});
     } else if (a == "--continue") {
       bot.storedLevel = true;
       chosen = true;

@@ -92,13 +92,22 @@ void LevelBot::Detach(Engine& engine) {
   engine.RemoveSystem(this);
 }
 
-void LevelBot::OnSceneBuilt(Scene& scene, const ContentLibrary& library) {
+bool LevelBot::OnSceneBuilt(Scene& scene, ContentLibrary& library, std::string& error) {
   library_ = &library;
-  (void)scene;
   if (options_.bonus) {
     Prefs::SetInt(prefkeys::kPlayBonusLevel, 1);
     Prefs::SetInt(prefkeys::kBonusLevelIndex, options_.level - 1);
   }
+  if (options_.levelFile.empty()) return true;
+  SceneObject* hub = scene.Find("GameManager");
+  GameManager* manager = hub != nullptr ? hub->GetComponent<GameManager>() : nullptr;
+  const Template* level = library.LoadTemplate(options_.levelFile, error);
+  if (manager == nullptr || level == nullptr) {
+    error = "--file " + options_.levelFile + ": " + (manager == nullptr ? "no GameManager" : error);
+    return false;
+  }
+  manager->levels = {TemplateRef{level}};
+  return true;
 }
 
 void LevelBot::SampleInput(Engine& engine) {

@@ -44,6 +44,10 @@ struct BotOptions {
   /// Before the run: open the skins panel, press the random purchase (which buys a skin when the
   /// wallet covers it), wait for its result and close the panel again, all through the pointer.
   bool buySkin = false;
+
+  /// A level file of the content folder (a test level) played as the only normal level, instead
+  /// of the scene's list ("" for the list).
+  std::string levelFile;
 };
 
 /// How a bot's run ended.
@@ -88,8 +92,9 @@ class LevelBot final : public EngineSystem {
   /// Takes the bot and its script out of `engine` again.
   void Detach(Engine& engine);
   /// After the scene is loaded and before the first level loads: the bonus level is chosen
-  /// through the preference store, as the game's own bonus offer would.
-  void OnSceneBuilt(Scene& scene, const ContentLibrary& library);
+  /// through the preference store, as the game's own bonus offer would, or the level file takes
+  /// the place of the scene's levels. False and `error` when the level file does not load.
+  bool OnSceneBuilt(Scene& scene, ContentLibrary& library, std::string& error);
 
   void SampleInput(Engine& engine) override;
 
