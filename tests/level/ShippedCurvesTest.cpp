@@ -76,8 +76,14 @@ class ShippedCurvesTest : public GameFixture {
     const int frames = static_cast<int>((c.layout.length / speed * 2.0f + 1.0f) * 60.0f);
     float progress = 0.0f;
     float worstBall = 0.0f;
+    float worstJump = 0.0f;
+    Vec3 seen = ball.Position();
     for (int i = 0; i < frames && progress < 1.0f; ++i) {
       Frames(1);
+      // What the player sees moves on smoothly: no jump where the shadow ball takes over or lets go.
+      const Vec3 now = ball.Position();
+      if (i > 0) worstJump = std::max(worstJump, Flat(now - seen) - glm::length(body.Velocity()) / 60.0f);
+      seen = now;
       ASSERT_FALSE(player.playerDied) << "died " << progress * 100.0f << "% round";
       const Vec3 b = body.Position();
       progress = TurnBetween(s - a, b - a) / sweep;
@@ -90,6 +96,7 @@ class ShippedCurvesTest : public GameFixture {
     }
     ASSERT_GE(progress, 1.0f) << "the body never came round to the end";
     EXPECT_LT(worstBall, 0.25f) << "the ball the player sees strayed from the centre line";
+    EXPECT_LT(worstJump, 0.15f) << "the ball the player sees jumped";
     EXPECT_FALSE(Game().shadowBall->ActiveSelf()) << "the shadow ball stayed on after the curve";
     EXPECT_EQ(Game().activeCurveSmoother.Get(), nullptr);
     const Vec3 side = c.part->endingpoint->Right();
