@@ -18,6 +18,15 @@ void CurveSmootherController::Describe(Fields<CurveSmootherController>& f) {
 void CurveSmootherController::OnCreate() {
   track = GetComponent<TrackPartController>();
   gameManager = FindComponentOnObject<GameManager>(GetScene(), "GameManager");
+  // The pivot gets its room for the rim now, while the level loads, so that the first curve of
+  // the run allocates nothing.
+  GameManager* hub = gameManager.Get();
+  SceneObject* pivot = hub != nullptr ? hub->utilTransform.Get() : nullptr;
+  SceneObject* rim = hub != nullptr ? hub->utilTransform2.Get() : nullptr;
+  if (pivot != nullptr && rim != nullptr && rim->Parent() == nullptr) {
+    rim->SetParent(pivot);
+    rim->SetParent(nullptr);
+  }
 }
 
 void CurveSmootherController::OnDisable() {
