@@ -476,7 +476,7 @@ std::unique_ptr<Template> ContentLibrary::ParseTemplate(const std::string& displ
     error = DisplayPath(displayName) + ": /: a template file needs an \"object\" tree";
     return nullptr;
   }
-  if (Expander() && !Expander()(*this, displayName, doc, error)) return nullptr;
+  if (Expander() && !Expander()(*this, DisplayPath(displayName), doc, error)) return nullptr;
   FileLoader loader(*this, displayName, doc);
   std::unique_ptr<SceneObject> root = loader.BuildUnit(doc["object"], error);
   if (!root) return nullptr;

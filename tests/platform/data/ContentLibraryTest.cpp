@@ -245,6 +245,22 @@ TEST_F(ContentLibraryTest, HostileJsonIsALoadErrorNamingFileAndPlace) {
             "number overflow parsing '1e999'");
 }
 
+// Text parsed directly is named alike in every message, the expander's included (found by the
+// content fuzzer: a level's notation fault named "x.json" where the rest said "content/x.json").
+TEST_F(ContentLibraryTest, ParsedTextGivesEveryMessageOneFileName) {
+  ContentLibrary::SetDocumentExpander(
+      [](const ContentLibrary&, const std::string& displayName, nlohmann::json&, std::string& error) {
+        error = displayName + ": track[0]: refused";
+        return false;
+      });
+  std::string error;
+  EXPECT_EQ(library->ParseTemplate("x.json", R"({"object": {"name": "A"}})", error), nullptr);
+  ContentLibrary::SetDocumentExpander(nullptr);
+  EXPECT_EQ(error, "content/x.json: track[0]: refused");
+  EXPECT_EQ(library->ParseTemplate("x.json", "{", error), nullptr);
+  EXPECT_EQ(error.rfind("content/x.json: ", 0), 0u) << error;
+}
+
 // Values no designer means: outside the field's range, an unsigned 64-bit number that a signed
 // read would take for -1, a float that would be infinity.
 TEST_F(ContentLibraryTest, ValuesOutsideTheirRangeNameFilePathAndField) {
