@@ -72,24 +72,10 @@ Json CrossVolume(const TrackKit& kit, const TrackPartLayout& part, const char* n
   return node;
 }
 
-// A curve's smoother, its two boundaries and, at the exit, the correctors that put the body back
-// on the centre line where the shadow ball has been running.
-void AddCurveSmoother(const TrackKit& kit, const TrackPartLayout& part, const std::string& path, Json& controller,
-                      Json& children) {
-  const TrackCurveSmoothing& c = kit.curveSmoothing;
-  const bool on = c.enabled && part.smoothing && part.length >= c.shortestArc;
-  controller.push_back(Json{{"type", "CurveSmootherController"},
-                            {"enableSmoothing", on},
-                            {"playerPositionHeight", c.playerPositionHeight},
-                            {"offCenterAdjustment", c.offCenterAdjustment}});
-  const float inset = std::min(c.boundaryInset, part.length * 0.25f);
-  const float exit = part.length - inset;
-  for (const auto& [name, s] : {std::pair{"curveStart", inset}, std::pair{"curveEnd", exit}}) {
-    Json boundary = CrossVolume(kit, part, name, s);
-    boundary["components"].push_back(Json{{"type", "CurveBoundaryTriggerController"}, {"parentCurveSmoother", path}});
-    children.push_back(std::move(boundary));
-  }
-  if (!on || !c.recentreAtExit) return;
+// At a curve's exit, `exit` units along it: a position corrector and a course corrector that put
+// the body back on the centre line, where the shadow ball has been running, heading along the end.
+void AddExitCorrectors(const TrackKit& kit, const TrackPartLayout& part, const std::string& path, float exit,
+                       Json& children) {
   // The body touches the volume about its radius before the volume's middle: it is put back
   // there, so it moves across the track but hardly along it.
   Json centre = CrossVolume(kit, part, "exitCentre", exit);
@@ -97,7 +83,8 @@ void AddCurveSmoother(const TrackKit& kit, const TrackPartLayout& part, const st
                                       {"correctedPosition", path + "/exitCentre/centre"},
                                       {"correctX", true},
                                       {"correctZ", true}});
-  centre["children"] = Json::array({Json{{"name", "centre"}, {"position", Json::array({0.0f, 0.0f, -c.playerPositionHeight})}}});
+  const float lead = kit.curveSmoothing.playerPositionHeight;
+  centre["children"] = Json::array({Json{{"name", "centre"}, {"position", Json::array({0.0f, 0.0f, -lead})}}});
   children.push_back(std::move(centre));
   // The body leaves along the curve's end, down or up its grade.
   const TrackPose at = PartPoseAt(part, exit);
@@ -111,6 +98,26 @@ void AddCurveSmoother(const TrackKit& kit, const TrackPartLayout& part, const st
   course["children"] = Json::array({Json{{"name", "direction"}, {"rotation", Json::array({pitch, yaw, 0.0f})}},
                                     Json{{"name", "axis"}, {"rotation", Json::array({0.0f, yaw + 90.0f, 0.0f})}}});
   children.push_back(std::move(course));
+}
+
+// A curve's smoother and its two boundaries, a little inside each end (so that the end of one
+// curve and the start of the next are touched at different moments).
+void AddCurveSmoother(const TrackKit& kit, const TrackPartLayout& part, const std::string& path, Json& components,
+                      Json& children) {
+  const TrackCurveSmoothing& c = kit.curveSmoothing;
+  const bool on = c.enabled && part.smoothing && part.length >= c.shortestArc;
+  components.push_back(Json{{"type", "CurveSmootherController"},
+                            {"enableSmoothing", on},
+                            {"playerPositionHeight", c.playerPositionHeight},
+                            {"offCenterAdjustment", c.offCenterAdjustment}});
+  const float inset = std::min(c.boundaryInset, part.length * 0.25f);
+  const float exit = part.length - inset;
+  for (const auto& [name, s] : {std::pair{"curveStart", inset}, std::pair{"curveEnd", exit}}) {
+    Json boundary = CrossVolume(kit, part, name, s);
+    boundary["components"].push_back(Json{{"type", "CurveBoundaryTriggerController"}, {"parentCurveSmoother", path}});
+    children.push_back(std::move(boundary));
+  }
+  if (on && c.recentreAtExit) AddExitCorrectors(kit, part, path, exit, children);
 }
 
 Json PartNode(const TrackKit& kit, const TrackPartLayout& part, const std::string& name, const std::string& path) {
