@@ -310,7 +310,7 @@ const TrackFeatureKind& TemplateFeatureKind() {
       [](NotationReader& r, TrackFeatureLayout& f) {
         float heading = 0.0f;
         float lift = 0.0f;
-        if (!r.Number("heading", heading, -360.0f, 360.0f) || !r.Number("lift", lift, -10.0f, 30.0f)) return false;
+        if (!r.Number("heading", heading, -360.0f, 360.0f) || !r.Number("lift", lift, -40.0f, 40.0f)) return false;
         if (r.Has("overrides") && !r.Entry()["overrides"].is_object()) {
           return r.Fail("overrides", "expected {\"ComponentType\": {fields}}, got " +
                                          detail::DescribeJson(r.Entry()["overrides"]));

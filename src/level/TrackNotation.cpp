@@ -364,6 +364,17 @@ bool TrackNotation::Parse(const TrackKit& kit, const std::string& file, const Js
         features.push_back(std::move(f));
       }
     }
+    // A row of coins runs the whole part: over a hole its coins would hang in the air.
+    for (const TrackFeatureLayout& f : features) {
+      if (f.type != "coins") continue;
+      for (const TrackFeatureLayout& hole : features) {
+        if (hole.type != "hole") continue;
+        error = file + ": " + where + ": features[" + std::to_string(f.index) +
+                "].type: a row of coins runs the whole part, over the hole of features[" + std::to_string(hole.index) +
+                "] too: lay it on another part";
+        return false;
+      }
+    }
     // Cuts and rises may not overlap each other.
     std::sort(breaks.begin(), breaks.end(), [](const SurfaceBreak& a, const SurfaceBreak& b) { return a.at < b.at; });
     for (size_t b = 1; b < breaks.size(); ++b) {

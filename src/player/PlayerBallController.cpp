@@ -25,6 +25,29 @@
 namespace rs {
 
 namespace {
+// How close the camera may come to a risen coin before the coin shrinks away, and before it is
+// gone for good (a fast camera, thrown by a jump pad, covers several units while the coin shrinks).
+constexpr float kCoinCameraClearance = 5.0f;
+constexpr float kCoinCameraLimit = 2.0f;
+constexpr float kCoinShrinkSeconds = 0.25f;
+
+bool CameraWithin(const Ref<SceneObject>& camera, const SceneObject& coin, float distance) {
+  const SceneObject* eye = camera.Get();
+  return eye != nullptr && glm::length(eye->Position() - coin.Position()) < distance;
+}
+
+void ShrinkCoinAway(SceneObject& coin, const Ref<SceneObject>& camera) {
+  Tween::Float(coin, coin.LocalScale().x, 0.0f, kCoinShrinkSeconds,
+               [c = &coin, camera](float scale) {
+                 c->SetLocalScale(Vec3{scale});
+                 if (scale <= 0.0f || CameraWithin(camera, *c, kCoinCameraLimit)) {
+                   Tween::KillTarget(*c);
+                   c->SetActive(false);
+                 }
+               })
+      .SetEase(Ease::OutQuad)
+      .OnComplete([c = &coin] { c->SetActive(false); });
+}
 
 struct BarrierRule {
   const char* tag;
@@ -150,13 +173,22 @@ void PlayerBallController::CollectCoin(SceneObject& coin) {
   const Vec3 at = coin.Position();
   const float rise = Random::Range(2.0f, 3.0f);
   const float duration = Random::Range(1.0f, 1.5f);
-  Tween::MoveY(coin, at.y + rise, duration).SetEase(Ease::OutBack).OnComplete([ref = Ref<SceneObject>(&coin)] {
-    SceneObject* c = ref.Get();
-    if (c == nullptr) return;
-    Tween::Scale(*c, 0.0f, 0.25f).SetEase(Ease::OutQuad).OnComplete([ref] {
-      if (SceneObject* gone = ref.Get()) gone->SetActive(false);
-    });
-  });
+  // The coin rises where it was touched, at about the camera's height and in the path the camera
+  // follows: once the camera comes near, the coin shrinks away at once instead of filling the view.
+  const CameraRigController* rig = camRig.Get();
+  Ref<SceneObject> camera = rig != nullptr ? rig->cam : Ref<SceneObject>();
+  Tween::Float(coin, at.y, at.y + rise, duration,
+               [c = &coin, camera](float y) {
+                 Vec3 p = c->Position();
+                 p.y = y;
+                 c->SetPosition(p);
+                 if (CameraWithin(camera, *c, kCoinCameraClearance)) {
+                   Tween::KillTarget(*c);
+                   ShrinkCoinAway(*c, camera);
+                 }
+               })
+      .SetEase(Ease::OutBack)
+      .OnComplete([c = &coin, camera] { ShrinkCoinAway(*c, camera); });
   hub->ActivateNextCoinParticle(at);
   hub->OnCoinHit(1);
 }

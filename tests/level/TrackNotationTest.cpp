@@ -63,6 +63,8 @@ TEST(TrackNotationTest, FaultsNameTheFileThePartAndTheField) {
        "f.json: track[0]: features[0].length: missing"},
       {R"([{"kind": "straight", "length": 10, "features": [{"type": "hole", "at": 3, "length": 9}]}])",
        "f.json: track[0]: features[0].length: reaches past the end of the part"},
+      {R"([{"kind": "straight", "length": 10, "features": [{"type": "coins", "count": 4}, {"type": "hole", "at": 3, "length": 4}]}])",
+       "f.json: track[0]: features[0].type: a row of coins runs the whole part, over the hole of features[1] too"},
       {R"([{"kind": "straight", "length": 10, "features": [{"type": "teleporter", "at": 3}]}])",
        "f.json: track[0]: features[0].type: \"teleporter\" is not a feature type"},
       {R"([{"kind": "straight", "length": 10, "features": [{"at": 3}]}])", "f.json: track[0]: features[0].type: missing"},

@@ -7,6 +7,8 @@
 #include "player/StackStepDownController.h"
 #include "track/TrackGapCapturerController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace rs::test {
@@ -236,6 +238,41 @@ TEST_F(FeatureLevelFixture, GapBelowTheBallDoesNothing) {
   Ball().OnTriggerEntry(*gap->captureMesh->Owner().GetComponent<Collider>());
   EXPECT_EQ(Stack().activeItemsCount, 2);
   EXPECT_FALSE(gap->stage2Collider->ActiveSelf());
+}
+
+// ---- coins --------------------------------------------------------------------------------------
+
+// A collected coin rises from where it was touched; it shrinks away once the camera, which follows
+// at about the height the coin rises to, comes near, so it never fills the view.
+TEST_F(FeatureLevelFixture, CollectedCoinRisesAndShrinksAwayBeforeTheCameraReachesIt) {
+  PlayLevel("tests/levels/step_level.json");
+  GiveItems(3);
+  std::string error;
+  const Template* coinTemplate = library_.LoadTemplate("templates/coins/coin.json", error);
+  ASSERT_NE(coinTemplate, nullptr) << error;
+  SceneObject* coin = GetScene().Instantiate(*coinTemplate, Vec3{0.0f, 0.5f, 4.0f}, Quat{1.0f, 0.0f, 0.0f, 0.0f});
+  ASSERT_NE(coin, nullptr);
+  const Ref<SceneObject> coinRef(coin);
+  const SceneObject& camera = *GetScene().Find("Main Camera");
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return Game().LevelCoinCount() == 1; }, 6.0));
+  const Vec3 touched = coin->Position();
+  float highest = touched.y;
+  float nearestWhole = 1e9f;  // the camera's nearest approach while the coin is at full size
+  int frames = 0;
+  for (; frames < 120 && coinRef.Get() != nullptr && coinRef->ActiveSelf(); ++frames) {
+    Frames(1);
+    const Vec3 p = coin->Position();
+    EXPECT_NEAR(p.x, touched.x, 1e-4f);
+    EXPECT_NEAR(p.z, touched.z, 1e-4f) << "the coin rises where it was touched";
+    highest = std::max(highest, p.y);
+    if (coin->LocalScale().x > 0.99f) nearestWhole = std::min(nearestWhole, glm::length(p - camera.Position()));
+  }
+  EXPECT_LT(frames, 120) << "the coin is gone within two seconds";
+  EXPECT_GT(highest - touched.y, 1.5f) << "it rose well clear of the ball first";
+  EXPECT_LT(highest - touched.y, 3.4f);
+  EXPECT_GT(nearestWhole, 3.7f) << "the camera never comes near a coin at full size";
+  EXPECT_EQ(Game().LevelCoinCount(), 1);
 }
 
 // ---- two features in one physics step --------------------------------------------------------
