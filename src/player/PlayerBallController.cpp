@@ -27,7 +27,7 @@ namespace rs {
 namespace {
 // How close the camera may come to a risen coin before the coin shrinks away, and before it is
 // gone for good (a fast camera, thrown by a jump pad, covers several units while the coin shrinks).
-constexpr float kCoinCameraClearance = 5.0f;
+constexpr float kCoinCameraClearance = 6.0f;
 constexpr float kCoinCameraLimit = 2.0f;
 constexpr float kCoinShrinkSeconds = 0.25f;
 
