@@ -140,14 +140,16 @@ std::string SceneObject::Path() const {
 
 // ---- transform ----
 
-void SceneObject::MarkPoseDirty() {
+void SceneObject::MarkPoseDirty(bool turned) {
   worldDirty_ = true;
+  // A move or a new scale leaves every world rotation below as it was.
+  if (turned) rotationDirty_ = true;
   ++poseVersion_;
   if (poseWatchers_ != 0 && !poseListed_) {
     poseListed_ = true;
     WatchedPoseChanges().push_back(this);
   }
-  for (const auto& child : children_) child->MarkPoseDirty();
+  for (const auto& child : children_) child->MarkPoseDirty(turned);
 }
 
 void SceneObject::TakeWatchedPoseChanges(std::vector<SceneObject*>& out) {
@@ -162,7 +164,7 @@ void SceneObject::UpdateWorld() const {
   if (parent_ != nullptr) {
     parent_->UpdateWorld();
     localToWorld_ = parent_->localToWorld_ * local;
-    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    if (rotationDirty_) worldRotation_ = parent_->worldRotation_ * localRotation_;
     lossyScale_ = parent_->lossyScale_ * localScale_;
   } else {
     localToWorld_ = local;
@@ -170,11 +172,25 @@ void SceneObject::UpdateWorld() const {
     lossyScale_ = localScale_;
   }
   worldDirty_ = false;
+  rotationDirty_ = false;
+}
+
+void SceneObject::UpdateWorldRotation() const {
+  // Rotations alone need no matrices: the stack's wobbling pivots turn under parents that move
+  // every frame, and nothing else asks those parents for their matrix.
+  if (!rotationDirty_) return;
+  if (parent_ != nullptr) {
+    parent_->UpdateWorldRotation();
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+  } else {
+    worldRotation_ = localRotation_;
+  }
+  rotationDirty_ = false;
 }
 
 void SceneObject::SetLocalPosition(const Vec3& p) {
   localPosition_ = p;
-  MarkPoseDirty();
+  MarkPoseDirty(false);
 }
 void SceneObject::SetLocalRotation(const Quat& q) {
   localRotation_ = glm::normalize(q);
@@ -182,7 +198,7 @@ void SceneObject::SetLocalRotation(const Quat& q) {
 }
 void SceneObject::SetLocalScale(const Vec3& s) {
   localScale_ = s;
-  MarkPoseDirty();
+  MarkPoseDirty(false);
 }
 
 Vec3 SceneObject::Position() const {
@@ -199,7 +215,7 @@ void SceneObject::SetPosition(const Vec3& p) {
 }
 
 Quat SceneObject::Rotation() const {
-  UpdateWorld();
+  UpdateWorldRotation();
   return worldRotation_;
 }
 
@@ -208,7 +224,7 @@ void SceneObject::SetRotation(const Quat& q) {
     SetLocalRotation(q);
     return;
   }
-  parent_->UpdateWorld();
+  parent_->UpdateWorldRotation();
   SetLocalRotation(glm::inverse(parent_->worldRotation_) * q);
 }
 

@@ -161,8 +161,10 @@ class SceneObject final : public Object {
   friend class Template;
   friend std::unique_ptr<SceneObject> CloneTree(const SceneObject& source);
 
-  void MarkPoseDirty();
+  /// `turned`: the local rotation or the parent changed, so world rotations below need computing.
+  void MarkPoseDirty(bool turned = true);
   void UpdateWorld() const;
+  void UpdateWorldRotation() const;
   void SetSceneRecursive(Scene* scene);
   void RefreshActiveInHierarchy();
   std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
@@ -182,7 +184,8 @@ class SceneObject final : public Object {
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
-  mutable bool worldDirty_ = true;
+  mutable bool worldDirty_ = true;     // the matrix, rotation and scale need computing
+  mutable bool rotationDirty_ = true;  // the rotation does (it may be fresher than the matrix)
   mutable Mat4 localToWorld_{1.0f};
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 lossyScale_{1.0f};

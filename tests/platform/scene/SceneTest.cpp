@@ -135,6 +135,33 @@ TEST_F(SceneTest, TransformsComposeAndReparentKeepsWorldPose) {
   EXPECT_TRUE(math::ApproximatelyEqual(child->InverseTransformPoint(child->Position()), Vec3{0}));
 }
 
+// A rotation read or set alone skips the matrices; the matrix read later must still see every
+// change made meanwhile, and the rotation every change of an ancestor.
+TEST_F(SceneTest, RotationsReadAloneStayInStepWithTheMatrices) {
+  SceneObject* top = scene.CreateObject("top");
+  SceneObject* middle = scene.CreateObject("middle", top);
+  SceneObject* leaf = scene.CreateObject("leaf", middle);
+  middle->SetLocalPosition({0, 0, 2});
+  leaf->SetLocalPosition({0, 0, 1});
+  top->SetLocalRotation(math::Euler(0, 90, 0));
+  EXPECT_TRUE(math::ApproximatelyEqual(leaf->Forward(), {1, 0, 0}));  // rotation only
+  top->SetLocalPosition({5, 0, 0});
+  middle->SetLocalRotation(math::Euler(0, 90, 0));
+  EXPECT_TRUE(math::ApproximatelyEqual(leaf->Forward(), {0, 0, -1}));
+  leaf->SetRotation(math::Euler(0, 0, 0));  // through the parent's rotation, not its matrix
+  EXPECT_TRUE(math::ApproximatelyEqual(leaf->Forward(), {0, 0, 1}));
+  EXPECT_TRUE(math::ApproximatelyEqual(middle->Position(), {7, 0, 0}));
+  EXPECT_TRUE(math::ApproximatelyEqual(leaf->Position(), {7, 0, -1}));
+  EXPECT_TRUE(math::ApproximatelyEqual(leaf->TransformDirection({0, 0, 1}), {0, 0, 1}));
+  top->SetLocalRotation(math::Euler(0, 0, 0));
+  EXPECT_TRUE(math::ApproximatelyEqual(leaf->Position(), {6, 0, 2}));  // matrix first this time
+  EXPECT_TRUE(math::ApproximatelyEqual(leaf->Forward(), {-1, 0, 0}));
+  top->SetLocalRotation(math::Euler(0, 90, 0));
+  top->SetLocalPosition({0, 0, 0});  // a move after a turn leaves the turn to be computed
+  EXPECT_TRUE(math::ApproximatelyEqual(leaf->Forward(), {0, 0, 1}));
+  EXPECT_TRUE(math::ApproximatelyEqual(leaf->Position(), {2, 0, -1}));
+}
+
 TEST_F(SceneTest, InstantiateRemapsReferencesInsideTheCopy) {
   auto root = std::make_unique<SceneObject>("Item");
   auto childOwned = std::make_unique<SceneObject>("Mesh");
