@@ -41,7 +41,9 @@ Quat AngleAxis(float degrees, const Vec3& axis) {
 }
 
 Quat Euler(const Vec3& d) {
-  return AngleAxis(d.y, kUp) * AngleAxis(d.x, kRight) * AngleAxis(d.z, kForward);
+  // The same turns as AngleAxis gives, without measuring and dividing axes that are unit already.
+  return glm::angleAxis(d.y * kDegToRad, kUp) * glm::angleAxis(d.x * kDegToRad, kRight) *
+         glm::angleAxis(d.z * kDegToRad, kForward);
 }
 
 Vec3 ToEuler(const Quat& qIn) {
