@@ -15,6 +15,16 @@ const Component& UiDrawItem::Graphic() const {
 }
 
 void UiDrawList::Build(int screenWidth, int screenHeight) {
+  collecting_ = true;
+  Walk(screenWidth, screenHeight);
+}
+
+void UiDrawList::LayOut(int screenWidth, int screenHeight) {
+  collecting_ = false;
+  Walk(screenWidth, screenHeight);
+}
+
+void UiDrawList::Walk(int screenWidth, int screenHeight) {
   items_.clear();
   for (Canvas* canvas : Canvas::Active()) {
     canvas->Fit(screenWidth, screenHeight);
@@ -51,6 +61,7 @@ void UiDrawList::Visit(const Canvas& canvas, SceneObject& object, const glm::mat
 }
 
 void UiDrawList::Collect(const Canvas& canvas, SceneObject& object, const RectTransform& rect) {
+  if (!collecting_) return;
   const Outline* outline = object.GetComponent<Outline>();
   if (outline != nullptr && !outline->Enabled()) outline = nullptr;
   if (const Image* image = object.GetComponent<Image>(); image != nullptr && image->Enabled()) {

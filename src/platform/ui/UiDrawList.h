@@ -41,6 +41,8 @@ class UiDrawList {
 
   /// Lays out every active canvas for a screen of this many pixels and collects its graphics.
   void Build(int screenWidth, int screenHeight);
+  /// Lays out every active canvas as Build does, and empties the list.
+  void LayOut(int screenWidth, int screenHeight);
   const std::vector<UiDrawItem>& Items() const { return items_; }
 
   /// The topmost press-taking graphic under a point in screen pixels (origin bottom-left), or
@@ -55,7 +57,10 @@ class UiDrawList {
              const UiRect& parentRect);
   void Collect(const Canvas& canvas, SceneObject& object, const RectTransform& rect);
 
+  void Walk(int screenWidth, int screenHeight);
+
   std::vector<UiDrawItem> items_;
+  bool collecting_ = true;
 };
 
 }  // namespace rs

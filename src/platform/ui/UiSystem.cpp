@@ -19,9 +19,26 @@ void RegisterUiComponents() {
   TypeRegistry::Register<Button>();
 }
 
+const UiDrawList& UiSystem::DrawList() const {
+  if (drawListStale_) BuildDrawList();
+  return drawList_;
+}
+
+void UiSystem::BuildDrawList() const {
+  drawList_.Build(Input::ScreenWidth(), Input::ScreenHeight());
+  drawListStale_ = false;
+}
+
 void UiSystem::SampleInput(Engine&) {
   PointerState& pointer = Input::MutablePointer();
-  drawList_.Build(Input::ScreenWidth(), Input::ScreenHeight());
+  // Only a press or a held button asks what lies under the pointer; in other frames the canvases
+  // are laid out (positions stay current for whoever reads them) without collecting graphics.
+  if (!pointer.pressedThisFrame && !pressed_) {
+    drawList_.LayOut(Input::ScreenWidth(), Input::ScreenHeight());
+    drawListStale_ = true;
+    return;
+  }
+  BuildDrawList();
 
   if (pointer.pressedThisFrame) {
     pointer.capturedByUi = false;
@@ -52,7 +69,7 @@ void UiSystem::SampleInput(Engine&) {
 }
 
 void UiSystem::Render(Engine&) {
-  drawList_.Build(Input::ScreenWidth(), Input::ScreenHeight());
+  BuildDrawList();
   if (renderer_ != nullptr) renderer_->Draw(drawList_, Input::ScreenWidth(), Input::ScreenHeight());
 }
 

@@ -11,7 +11,8 @@ class CanvasRenderer;
 /// The interface's slots in the frame. At input sampling (after the input source has filled the
 /// pointer, so register it after that) it lays the canvases out, gives a press that lands on a
 /// button to that button and marks it captured so the game does not see it, and clicks the button
-/// when the press is released over it. At rendering (register it after the 3D renderer so the
+/// when the press is released over it; the graphics are collected only when a press or a held
+/// button needs them. At rendering (register it after the 3D renderer so the
 /// interface draws on top) it lays out again and draws through the CanvasRenderer, if one is set.
 /// Headless runs do the input part the same way and draw nothing.
 class UiSystem : public EngineSystem {
@@ -24,13 +25,17 @@ class UiSystem : public EngineSystem {
   void SampleInput(Engine&) override;
   void Render(Engine&) override;
 
-  /// The layout of the last input sampling or drawing.
-  const UiDrawList& DrawList() const { return drawList_; }
+  /// The graphics of the last drawing or of the last input sampling that looked for a button;
+  /// collected now when neither has happened since the last sampling.
+  const UiDrawList& DrawList() const;
   /// The button held down right now, or nullptr.
   Button* PressedButton() const { return pressed_.Get(); }
 
  private:
-  UiDrawList drawList_;
+  void BuildDrawList() const;
+
+  mutable UiDrawList drawList_;
+  mutable bool drawListStale_ = false;
   Ref<Button> pressed_;
   CanvasRenderer* renderer_ = nullptr;
 };
