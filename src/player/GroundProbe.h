@@ -16,6 +16,9 @@ class GroundProbe {
   /// The nearest ground within `maxDistance` (infinity for no limit) below `centre`; false, with
   /// `hit` untouched, when no ray meets a solid collider.
   static bool FindGround(const Vec3& centre, float spread, float maxDistance, RaycastHit& hit);
+  /// Whether any of the same rays meets ground; stops at the first that does, so a ball on the
+  /// track, asked every physics step, costs one ray instead of five.
+  static bool HasGround(const Vec3& centre, float spread, float maxDistance);
 };
 
 }  // namespace rs

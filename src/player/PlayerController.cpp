@@ -133,8 +133,7 @@ bool PlayerController::HasNothingBelow() const {
   const auto* sphere = Owner().GetComponent<SphereCollider>();
   const Vec3 scale = Owner().LossyScale();
   const float radius = sphere != nullptr ? sphere->Radius() * std::max({scale.x, scale.y, scale.z}) : 0.5f;
-  RaycastHit hit;
-  return !GroundProbe::FindGround(Owner().Position(), radius * GroundProbe::kSpreadOfRadius, kInfiniteDistance, hit);
+  return !GroundProbe::HasGround(Owner().Position(), radius * GroundProbe::kSpreadOfRadius, kInfiniteDistance);
 }
 
 void PlayerController::ApplyVelocityRules() {

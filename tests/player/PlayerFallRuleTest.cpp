@@ -92,6 +92,7 @@ class ShippedJoinsTest : public GameFixture {
         const Vec3 at = join.point + join.along * offset;
         RaycastHit hit;
         ASSERT_TRUE(GroundProbe::FindGround(at + Vec3{0.0f, 0.5f, 0.0f}, spread, 15.0f, hit));
+        EXPECT_TRUE(GroundProbe::HasGround(at + Vec3{0.0f, 0.5f, 0.0f}, spread, 15.0f));
         EXPECT_NEAR(hit.point.y, at.y, 0.1f);
         RestOn(at);
         ASSERT_FALSE(player.playerDied);
