@@ -50,6 +50,10 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
   return true;
 }
 
+// A kinematic body whose colliders are all triggers or surfaces (each its own object following the
+// body) has nothing of its own to touch; out of Bullet's world it costs no bounds updates when moved.
+bool NeedsWorld(const BodyState& b) { return !b.component->IsKinematic() || !b.parts.empty(); }
+
 btTransform PoseOf(const SceneObject& object) { return ToBullet(object.Position(), object.Rotation()); }
 
 btTransform ColliderPose(const ColliderState& c) {
@@ -419,6 +423,7 @@ void BulletWorld::RemoveBodyObject(btCollisionObject& object, bool rigid) {
 
 void BulletWorld::RebuildBodyNow(BodyState& b) {
   if (b.inWorld) RemoveBodyObject(*b.body, true);
+  b.inWorld = false;
   b.compound.reset();
   btCollisionShape* shape = emptyShape_.get();
   if (b.parts.size() == 1 && SameTransform(b.parts[0]->local, btTransform::getIdentity())) {
@@ -442,8 +447,10 @@ void BulletWorld::RebuildBodyNow(BodyState& b) {
   b.body->setLinearFactor(btVector3(rb.freezeX_ ? 0.0f : 1.0f, rb.freezeY_ ? 0.0f : 1.0f, rb.freezeZ_ ? 0.0f : 1.0f));
   b.body->setSleepingThresholds(kSleepSpeed, kSleepSpeed);
   BodySetup::ApplyVelocityLimits(b);
-  AddBodyObject(*b.body, true);
-  b.inWorld = true;
+  if (NeedsWorld(b)) {
+    AddBodyObject(*b.body, true);
+    b.inWorld = true;
+  }
   if (b.info.dynamic) b.body->activate(true);
   b.dirty = false;
 }

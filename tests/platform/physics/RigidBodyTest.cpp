@@ -261,6 +261,41 @@ TEST_F(RigidBodyTest, KinematicPlatformMovedByCodeCarriesTheBallUp) {
   EXPECT_NEAR(ball.Position().x, 0.0f, 1e-3f);
 }
 
+// A kinematic body with only a trigger stays out of Bullet's world; its first solid collider, or
+// being made dynamic, brings it in.
+TEST_F(RigidBodyTest, KinematicBodyWithOnlyATriggerJoinsTheWorldWhenItCanTouch) {
+  SceneObject& platform = Make("platform", Vec3{0, 0, 0});
+  RigidBody& body = *platform.AddComponent<RigidBody>();
+  body.SetKinematic(true);
+  SceneObject& zone = Make("zone", Vec3{0, 0, 0}, &platform);
+  zone.AddComponent<SphereCollider>()->SetTrigger(true);
+  SceneObject& ball = Ball("ball", Vec3{0, 1.0f, 0});
+  Frames(60);
+  EXPECT_LT(ball.Position().y, -1.0f) << "a trigger holds nothing up";
+
+  ball.SetPosition({0, 1.0f, 0});
+  Body(ball).SetVelocity(Vec3{0.0f});
+  platform.AddComponent<BoxCollider>()->SetSize({4, 1, 4});
+  Frames(30);
+  const float resting = ball.Position().y;
+  EXPECT_NEAR(resting, 1.0f, 0.05f);
+  for (int i = 0; i < 60; ++i) {
+    platform.Translate({0, 2.0f / 60.0f, 0});
+    Frames(1);
+  }
+  EXPECT_NEAR(ball.Position().y - resting, 2.0f, 0.05f);
+
+  SceneObject& crate = Make("crate", Vec3{10, 5, 0});
+  RigidBody& crateBody = *crate.AddComponent<RigidBody>();
+  crateBody.SetKinematic(true);
+  SceneObject& crateZone = Make("crateZone", Vec3{10, 5, 0}, &crate);
+  crateZone.AddComponent<SphereCollider>()->SetTrigger(true);
+  Frames(5);
+  crateBody.SetKinematic(false);
+  Frames(30);
+  EXPECT_LT(crate.Position().y, 4.0f) << "made dynamic, it falls";
+}
+
 TEST_F(RigidBodyTest, SettingTheTransformTeleportsAndKeepsTheVelocity) {
   SceneObject& ball = Ball("ball", Vec3{0, 0, 0});
   RigidBody& body = Body(ball);
