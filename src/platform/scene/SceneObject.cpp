@@ -79,6 +79,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
 }
 
 void SceneObject::AttachChild(std::unique_ptr<SceneObject> child, int index) {
+  Disturb();  // the newcomer may be clean
   child->parent_ = this;
   if (index < 0 || index >= static_cast<int>(children_.size())) {
     children_.push_back(std::move(child));
@@ -141,6 +142,10 @@ std::string SceneObject::Path() const {
 // ---- transform ----
 
 void SceneObject::MarkPoseDirty(bool turned) {
+  // A quiet subtree is already dirty throughout (turned, where this object is), its versions are
+  // new to every reader and its watched objects are listed: marking it again would change
+  // nothing. Whatever reads or cleans an object in it disturbs the quiet up to the top.
+  if (poseQuiet_ && (!turned || rotationDirty_)) return;
   worldDirty_ = true;
   // A move or a new scale leaves every world rotation below as it was.
   if (turned) rotationDirty_ = true;
@@ -150,12 +155,20 @@ void SceneObject::MarkPoseDirty(bool turned) {
     WatchedPoseChanges().push_back(this);
   }
   for (const auto& child : children_) child->MarkPoseDirty(turned);
+  poseQuiet_ = true;
+}
+
+void SceneObject::Disturb() const {
+  for (const SceneObject* o = this; o != nullptr && o->poseQuiet_; o = o->parent_) o->poseQuiet_ = false;
 }
 
 void SceneObject::TakeWatchedPoseChanges(std::vector<SceneObject*>& out) {
   out.clear();
   out.swap(WatchedPoseChanges());
-  for (SceneObject* o : out) o->poseListed_ = false;
+  for (SceneObject* o : out) {
+    o->poseListed_ = false;
+    o->Disturb();
+  }
 }
 
 void SceneObject::UpdateWorld() const {
@@ -173,6 +186,7 @@ void SceneObject::UpdateWorld() const {
   }
   worldDirty_ = false;
   rotationDirty_ = false;
+  poseQuiet_ = false;
 }
 
 void SceneObject::UpdateWorldRotation() const {

@@ -45,6 +45,8 @@ class SceneObject final : public Object {
   /// Keeps the world pose unless `keepWorldPose` is false.
   void SetParent(SceneObject* parent, bool keepWorldPose = true);
   size_t ChildCount() const { return children_.size(); }
+  /// Makes room for this many children, so that adding them later allocates nothing.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   SceneObject* Child(size_t index) const { return children_[index].get(); }
   /// A descendant by a relative path of names, "a/b/c"; nullptr if there is none.
   SceneObject* FindChild(std::string_view path) const;
@@ -92,11 +94,17 @@ class SceneObject final : public Object {
   Vec3 InverseTransformDirection(const Vec3& world) const;
 
   /// Changes whenever the world pose of this object changes (its own or an ancestor's).
-  uint32_t PoseVersion() const { return poseVersion_; }
+  uint32_t PoseVersion() const {
+    if (poseQuiet_) Disturb();
+    return poseVersion_;
+  }
   /// For the system that mirrors poses elsewhere (the physics world), so that it need not look at
   /// every object every step: once watched, each change of this object's world pose lists it (once
   /// until taken) for TakeWatchedPoseChanges. Watches nest: each WatchPose needs an UnwatchPose.
-  void WatchPose() { ++poseWatchers_; }
+  void WatchPose() {
+    ++poseWatchers_;
+    Disturb();
+  }
   void UnwatchPose() {
     if (poseWatchers_ > 0) --poseWatchers_;
   }
@@ -165,6 +173,7 @@ class SceneObject final : public Object {
   void MarkPoseDirty(bool turned = true);
   void UpdateWorld() const;
   void UpdateWorldRotation() const;
+  void Disturb() const;
   void SetSceneRecursive(Scene* scene);
   void RefreshActiveInHierarchy();
   std::unique_ptr<SceneObject> DetachChild(SceneObject* child);
@@ -192,6 +201,9 @@ class SceneObject final : public Object {
   uint32_t poseVersion_ = 0;
   uint16_t poseWatchers_ = 0;
   bool poseListed_ = false;  // in the list of watched pose changes
+  // Marked dirty whole, and nothing in the subtree looked at since (see MarkPoseDirty). Every
+  // descendant of a quiet object is quiet too.
+  mutable bool poseQuiet_ = false;
 };
 
 /// Deep-copies a tree. References between objects and components inside the tree point to the

@@ -162,6 +162,44 @@ TEST_F(SceneTest, RotationsReadAloneStayInStepWithTheMatrices) {
   EXPECT_TRUE(math::ApproximatelyEqual(leaf->Position(), {2, 0, -1}));
 }
 
+// Marking a subtree that nobody looked at since it was last marked stops at its top; every read,
+// cleaning, watch or newcomer below must still see the next change.
+TEST_F(SceneTest, RepeatedMovesOfAnUnreadSubtreeStillReachEveryReader) {
+  SceneObject* top = scene.CreateObject("top");
+  SceneObject* middle = scene.CreateObject("middle", top);
+  SceneObject* leaf = scene.CreateObject("leaf", middle);
+  leaf->SetLocalPosition({0, 0, 1});
+  top->SetLocalPosition({1, 0, 0});
+  const uint32_t version = leaf->PoseVersion();
+  top->SetLocalPosition({2, 0, 0});
+  EXPECT_NE(leaf->PoseVersion(), version);
+  top->SetLocalPosition({3, 0, 0});
+  top->SetLocalPosition({4, 0, 0});
+  EXPECT_TRUE(math::ApproximatelyEqual(leaf->Position(), {4, 0, 1}));
+  top->SetLocalPosition({5, 0, 0});  // after a read that cleaned the leaf
+  EXPECT_TRUE(math::ApproximatelyEqual(leaf->Position(), {5, 0, 1}));
+
+  std::vector<SceneObject*> moved;
+  leaf->WatchPose();
+  SceneObject::TakeWatchedPoseChanges(moved);
+  for (const float x : {6.0f, 7.0f}) {
+    top->SetLocalPosition({x, 0, 0});
+    top->SetLocalPosition({x, 1, 0});
+    SceneObject::TakeWatchedPoseChanges(moved);
+    EXPECT_EQ(moved, (std::vector<SceneObject*>{leaf})) << x;
+  }
+  leaf->UnwatchPose();
+
+  top->SetLocalPosition({8, 0, 0});
+  SceneObject* late = scene.CreateObject("late", middle);
+  EXPECT_TRUE(math::ApproximatelyEqual(late->Position(), {8, 0, 0}));
+  top->SetLocalPosition({9, 0, 0});
+  EXPECT_TRUE(math::ApproximatelyEqual(late->Position(), {9, 0, 0}));
+  top->SetLocalRotation(math::Euler(0, 90, 0));  // a turn after moves that left rotations clean
+  EXPECT_TRUE(math::ApproximatelyEqual(leaf->Forward(), {1, 0, 0}));
+  EXPECT_TRUE(math::ApproximatelyEqual(leaf->Position(), {10, 0, 0}));
+}
+
 TEST_F(SceneTest, InstantiateRemapsReferencesInsideTheCopy) {
   auto root = std::make_unique<SceneObject>("Item");
   auto childOwned = std::make_unique<SceneObject>("Mesh");
