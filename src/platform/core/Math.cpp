@@ -40,10 +40,18 @@ Quat AngleAxis(float degrees, const Vec3& axis) {
   return glm::angleAxis(degrees * kDegToRad, axis / len);
 }
 
+namespace {
+// glm::angleAxis about a unit axis; an angle of exactly zero (the unturned axes of most calls)
+// skips the sine and cosine, whose values there (the zero itself, and 1) are exact.
+Quat TurnAbout(float radians, const Vec3& unitAxis) {
+  if (radians == 0.0f) return Quat{1.0f, unitAxis * radians};
+  return glm::angleAxis(radians, unitAxis);
+}
+}  // namespace
+
 Quat Euler(const Vec3& d) {
   // The same turns as AngleAxis gives, without measuring and dividing axes that are unit already.
-  return glm::angleAxis(d.y * kDegToRad, kUp) * glm::angleAxis(d.x * kDegToRad, kRight) *
-         glm::angleAxis(d.z * kDegToRad, kForward);
+  return TurnAbout(d.y * kDegToRad, kUp) * TurnAbout(d.x * kDegToRad, kRight) * TurnAbout(d.z * kDegToRad, kForward);
 }
 
 Vec3 ToEuler(const Quat& qIn) {
@@ -162,7 +170,10 @@ float WrapAngle(float degrees) {
 }
 
 float DeltaAngle(float from, float to) {
-  float d = std::fmod(to - from, 360.0f);
+  // Within a turn the remainder is the difference itself; tweens ask this for every angle of
+  // every frame.
+  const float diff = to - from;
+  float d = diff > -360.0f && diff < 360.0f ? diff : std::fmod(diff, 360.0f);
   if (d <= -180.0f) d += 360.0f;
   if (d > 180.0f) d -= 360.0f;
   return d;
