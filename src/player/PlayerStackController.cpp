@@ -25,6 +25,8 @@ constexpr float kSettleHeight = 0.5f;
 // The old ball's centre rests kSettleHeight above the ground: rays this far around it stay inside it.
 constexpr float kSettleProbeSpread = kSettleHeight * GroundProbe::kSpreadOfRadius;
 constexpr float kSettleSeconds = 0.125f;
+constexpr const char* kDropParentName = "dropParent";
+constexpr const char* kSpareDropParentName = "spareDropParent";
 
 /// Hangs `item` at the origin of `holder`, unturned, as its first child: the slot and ball
 /// invariants read the first child.
@@ -89,6 +91,7 @@ SceneObject* PlayerStackController::BallItem() const {
 
 void PlayerStackController::InitStack(StackItemMeshController* defaultStackItem) {
   playerBallStackItem = defaultStackItem;
+  MakeSpareDropParents();
   SceneObject* holder = playerBallTransform.Get();
   if (defaultStackItem == nullptr || holder == nullptr) return;
   PutInto(defaultStackItem->Owner(), *holder);
@@ -145,7 +148,7 @@ void PlayerStackController::TriggerStepHit(int stepCount, float secondsToNotFoll
     log::warn("{}: step of {} with {} items; clamped", Owner().Path(), stepCount, count);
     stepCount = std::clamp(stepCount, 1, count);
   }
-  SceneObject* dropParent = CreateDropParent();
+  SceneObject* dropParent = TakeDropParent();
   int points = 0;
   Vec3 oldBallPosition = Owner().Position();
   auto leaveBehind = [&](SceneObject* item) {
@@ -193,12 +196,42 @@ void PlayerStackController::TriggerStepHit(int stepCount, float secondsToNotFoll
   SettleDropParent(*dropParent, oldBallPosition);
 }
 
-SceneObject* PlayerStackController::CreateDropParent() {
-  SceneObject* levelRoot = nullptr;
-  if (GameManager* hub = gameManager.Get()) {
-    if (LevelController* level = hub->currentLevel.Get()) levelRoot = &level->Owner();
+SceneObject* PlayerStackController::LevelRoot() const {
+  GameManager* hub = gameManager.Get();
+  LevelController* level = hub != nullptr ? hub->currentLevel.Get() : nullptr;
+  return level != nullptr ? &level->Owner() : nullptr;
+}
+
+void PlayerStackController::MakeSpareDropParents() {
+  // A hit takes at least one item off the stack, so a level sees at most as many hits as the
+  // stack holds plus the items it hands out; each parent has room for a whole stack.
+  spareDropParents_.clear();
+  nextSpareDropParent_ = 0;
+  SceneObject* levelRoot = LevelRoot();
+  if (levelRoot == nullptr) return;
+  const GameManager* hub = gameManager.Get();
+  const size_t count = static_cast<size_t>(Capacity()) + (hub != nullptr ? hub->stackItemMeshPool.size() : 0);
+  spareDropParents_.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    SceneObject* spare = GetScene()->CreateObject(kSpareDropParentName, levelRoot);
+    spare->SetActive(false);
+    spare->ReserveChildren(static_cast<size_t>(Capacity()) + 1);
+    spareDropParents_.emplace_back(spare);
   }
-  return GetScene()->CreateObject("dropParent", levelRoot);
+}
+
+SceneObject* PlayerStackController::TakeDropParent() {
+  SceneObject* levelRoot = LevelRoot();
+  while (nextSpareDropParent_ < spareDropParents_.size()) {
+    SceneObject* spare = spareDropParents_[nextSpareDropParent_++].Get();
+    if (spare == nullptr || spare->IsBeingDestroyed() || spare->Parent() != levelRoot) continue;
+    // As a new object would be: the last child of the level, unmoved, active.
+    spare->SetName(kDropParentName);
+    spare->SetParent(levelRoot, false);
+    spare->SetActive(true);
+    return spare;
+  }
+  return GetScene()->CreateObject(kDropParentName, levelRoot);
 }
 
 void PlayerStackController::SettleDropParent(SceneObject& dropParent, const Vec3& oldBallPosition) {

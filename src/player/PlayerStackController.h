@@ -42,7 +42,8 @@ class PlayerStackController : public Component {
   Ref<SceneObject> dustParticles;
   Ref<GameManager> gameManager;
 
-  /// Places a fresh item as the ball (called at every level load).
+  /// Places a fresh item as the ball and makes the level's drop parents (called at every level
+  /// load, once the level and its stack item pool exist).
   void InitStack(StackItemMeshController* defaultStackItem);
   /// Sets the stack count, activates the slots below it and tells the camera rig the height.
   /// Values outside [0, capacity] are clamped (and logged).
@@ -51,7 +52,7 @@ class PlayerStackController : public Component {
   /// Returns false (and changes nothing) when every slot is already occupied.
   bool AddItemToStack(StackItemMeshController* stackItem);
   /// Knocks `stepCount` items off the bottom; the ball and the stepCount - 1 lowest slot items
-  /// are left behind under a new "dropParent" in the level. `stepCount` is clamped to
+  /// are left behind under a "dropParent" of their own in the level. `stepCount` is clamped to
   /// [1, stack count]; nothing happens on an empty stack.
   void TriggerStepHit(int stepCount, float secondsToNotFollowY, bool addPoints,
                       bool hideItemsRemovedFromStack, bool dropItems);
@@ -73,8 +74,14 @@ class PlayerStackController : public Component {
   void OnLateUpdate() override;
 
  private:
-  SceneObject* CreateDropParent();
+  SceneObject* LevelRoot() const;
+  void MakeSpareDropParents();
+  SceneObject* TakeDropParent();
   void SettleDropParent(SceneObject& dropParent, const Vec3& oldBallPosition);
+
+  // Made inactive with the level, so that a step hit in play takes one instead of allocating.
+  std::vector<Ref<SceneObject>> spareDropParents_;
+  size_t nextSpareDropParent_ = 0;
 };
 
 }  // namespace rs

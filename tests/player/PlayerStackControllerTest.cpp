@@ -136,6 +136,30 @@ TEST_P(PlayerBarrierTest, ABarrierTallerThanTheStackKills) {
 
 INSTANTIATE_TEST_SUITE_P(Carried, PlayerBarrierTest, ::testing::Values(0, 2, 3, 5));
 
+TEST_F(PlayerStackTest, StepHitsInPlayAllocateNothing) {
+  ASSERT_TRUE(AllocationCounter::Enabled());
+  Fill(30);
+  Launch();
+  Seconds(0.5);
+  const uint64_t before = AllocationCounter::Count();
+  for (int hit = 0; hit < 5; ++hit) {
+    Stack().TriggerStepHit(2, 0.0f, true, false, false);
+    Frames(2);
+  }
+  Stack().TriggerStepHit(Stack().activeItemsCount, 0.0f, false, false, true);  // the whole stack at once
+  Frames(2);
+  EXPECT_EQ(AllocationCounter::Count() - before, 0u);
+  EXPECT_EQ(Stack().activeItemsCount, 0);
+  const std::vector<SceneObject*> drops = DropParents();
+  ASSERT_EQ(drops.size(), 6u);
+  EXPECT_EQ(drops[0]->ChildCount(), 2u);
+  EXPECT_EQ(drops[5]->ChildCount(), 20u);
+  // Each parent starts where a new object would: at the level's origin, unturned.
+  EXPECT_EQ(drops[0]->LocalPosition().x, 0.0f);
+  EXPECT_EQ(drops[0]->LocalPosition().z, 0.0f);
+  EXPECT_EQ(drops[5]->LocalRotation(), (Quat{1.0f, 0.0f, 0.0f, 0.0f}));
+}
+
 TEST_F(PlayerStackTest, ThePerFramePathOfAThirtyItemStackAllocatesNothing) {
   ASSERT_TRUE(AllocationCounter::Enabled());
   Fill(30);
