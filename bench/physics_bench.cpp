@@ -25,8 +25,8 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -277,11 +277,19 @@ struct BareScene {
   int64_t triggerTouches = 0;
 };
 
+double CpuNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// Thread CPU time: on a machine shared with other jobs, time spent waiting for a core counts for
+// neither world.
 template <class Scene>
 double TimeSteps(Scene& scene, int steps) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuNanoseconds();
   for (int i = 0; i < steps; ++i) scene.Step();
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  return CpuNanoseconds() - start;
 }
 
 void BM_PhysicsStepBareBullet(benchmark::State& state) {
