@@ -10,6 +10,7 @@
 
 #include "level/LevelController.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/scene/Time.h"
@@ -218,6 +219,7 @@ LevelController* GameManager::InstantiateLevel(const TemplateRef& levelTemplate)
     return nullptr;
   }
   SceneObject* root = GetScene()->Instantiate(*levelTemplate.value);
+  if (root != nullptr) ParticleSystem::MakeRoomBelow(*root);  // effects shown later in the run
   auto* level = root != nullptr ? root->GetComponent<LevelController>() : nullptr;
   if (level == nullptr) {
     log::error("GameManager: level template {} has no LevelController on its root", levelTemplate->Source());

@@ -25,6 +25,7 @@ void FillRing(Scene& scene, const Template& source, int size, std::vector<Ref<Sc
   for (int i = 0; i < size; ++i) {
     SceneObject* instance = scene.Instantiate(source);
     instance->SetActive(false);
+    ParticleSystem::MakeRoomBelow(*instance);
     pool.emplace_back(instance);
   }
 }

@@ -60,9 +60,17 @@ float ParticleSystem::Random01() {
   return static_cast<float>(randomState_ & 0xffffffu) / static_cast<float>(0xffffffu);
 }
 
+void ParticleSystem::MakeRoom() { particles_.reserve(static_cast<size_t>(std::max(0, maxParticles))); }
+
+void ParticleSystem::MakeRoomBelow(SceneObject& root) {
+  std::vector<ParticleSystem*> effects;
+  root.GetComponentsInChildren<ParticleSystem>(effects, true);
+  for (ParticleSystem* effect : effects) effect->MakeRoom();
+}
+
 void ParticleSystem::OnCreate() {
   maxParticles = std::max(0, maxParticles);
-  particles_.reserve(static_cast<size_t>(maxParticles));
+  MakeRoom();
   randomState_ = 0x9e3779b9u ^ (gNextSeed++ * 2654435761u);
   if (randomState_ == 0) randomState_ = 1;
 }

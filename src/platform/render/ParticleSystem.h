@@ -33,7 +33,7 @@ struct Particle {
 /// rate, random lifetime, speed, size and start colour, size and colour over life, gravity and
 /// drag. Particles live in world space and advance with scaled frame time (or unscaled, when
 /// set). With `playOnEnable` the effect restarts each time its object is activated, so a pool can
-/// reuse an instance by deactivating and activating it. Never allocates after OnCreate.
+/// reuse an instance by deactivating and activating it. Never allocates after OnCreate (or MakeRoom).
 class ParticleSystem : public Component {
   RS_COMPONENT(ParticleSystem)
 
@@ -96,6 +96,13 @@ class ParticleSystem : public Component {
   /// The material drawn (another renderer's instance is allowed; if it goes, the default is used).
   const Material& DrawMaterial() const;
   void SetMaterial(const Material* m);
+
+  /// Makes room for `maxParticles` now rather than at the first activation. Pools and levels
+  /// call it (through MakeRoomBelow) on the effects they make, so that an effect first shown in
+  /// play allocates nothing.
+  void MakeRoom();
+  /// MakeRoom on every effect on `root` and below, active or not.
+  static void MakeRoomBelow(SceneObject& root);
 
   /// Advances by `dt` seconds (the engine calls this every frame through OnUpdate).
   void Simulate(float dt);

@@ -132,5 +132,19 @@ TEST_F(ParticleSystemTest, PlayingAllocatesNothing) {
   EXPECT_EQ(AllocationCounter::Count(), before);
 }
 
+TEST_F(ParticleSystemTest, AnEffectGivenRoomBeforeItsFirstShowAllocatesNothingThen) {
+  MakeSystem();  // the first effect of a run sets up the list of active ones
+  SceneObject* pooled = GetScene().CreateObject("pooled");
+  pooled->SetActive(false);
+  auto* ps = pooled->AddComponent<ParticleSystem>();
+  ps->maxParticles = 40;
+  ParticleSystem::MakeRoomBelow(*pooled);
+  const uint64_t before = AllocationCounter::Count();
+  pooled->SetActive(true);
+  GetEngine().RunFrame(1.0 / 60.0);
+  EXPECT_EQ(AllocationCounter::Count(), before);
+  EXPECT_EQ(ps->ParticleCount(), 20u);
+}
+
 }  // namespace
 }  // namespace rs
