@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace rs {
 namespace {
 
@@ -48,6 +50,15 @@ class SceneTest : public ::testing::Test {
     return p;
   }
   std::vector<std::string>& Log() { return ProbeComponent::Log(); }
+  /// top > middle (at `middleAt`) > leaf (one unit ahead of the middle).
+  std::array<SceneObject*, 3> Chain(const Vec3& middleAt) {
+    SceneObject* top = scene.CreateObject("top");
+    SceneObject* middle = scene.CreateObject("middle", top);
+    SceneObject* leaf = scene.CreateObject("leaf", middle);
+    middle->SetLocalPosition(middleAt);
+    leaf->SetLocalPosition({0, 0, 1});
+    return {top, middle, leaf};
+  }
 };
 
 TEST_F(SceneTest, HookOrderOverAFrame) {
@@ -138,11 +149,7 @@ TEST_F(SceneTest, TransformsComposeAndReparentKeepsWorldPose) {
 // A rotation read or set alone skips the matrices; the matrix read later must still see every
 // change made meanwhile, and the rotation every change of an ancestor.
 TEST_F(SceneTest, RotationsReadAloneStayInStepWithTheMatrices) {
-  SceneObject* top = scene.CreateObject("top");
-  SceneObject* middle = scene.CreateObject("middle", top);
-  SceneObject* leaf = scene.CreateObject("leaf", middle);
-  middle->SetLocalPosition({0, 0, 2});
-  leaf->SetLocalPosition({0, 0, 1});
+  auto [top, middle, leaf] = Chain({0, 0, 2});
   top->SetLocalRotation(math::Euler(0, 90, 0));
   EXPECT_TRUE(math::ApproximatelyEqual(leaf->Forward(), {1, 0, 0}));  // rotation only
   top->SetLocalPosition({5, 0, 0});
@@ -165,10 +172,7 @@ TEST_F(SceneTest, RotationsReadAloneStayInStepWithTheMatrices) {
 // Marking a subtree that nobody looked at since it was last marked stops at its top; every read,
 // cleaning, watch or newcomer below must still see the next change.
 TEST_F(SceneTest, RepeatedMovesOfAnUnreadSubtreeStillReachEveryReader) {
-  SceneObject* top = scene.CreateObject("top");
-  SceneObject* middle = scene.CreateObject("middle", top);
-  SceneObject* leaf = scene.CreateObject("leaf", middle);
-  leaf->SetLocalPosition({0, 0, 1});
+  auto [top, middle, leaf] = Chain({0, 0, 0});
   top->SetLocalPosition({1, 0, 0});
   const uint32_t version = leaf->PoseVersion();
   top->SetLocalPosition({2, 0, 0});
