@@ -4,6 +4,7 @@
 #include "game/GameManager.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/HapticKind.h"
 #include "platform/tween/Tween.h"
@@ -21,6 +22,8 @@
 #include "track/SpeedBoostController.h"
 #include "track/TrackGapCapturerController.h"
 #include "track/TrampolineController.h"
+
+#include <iterator>
 
 namespace rs {
 
@@ -71,29 +74,78 @@ void PlayerBallController::OnCreate() {
 }
 
 void PlayerBallController::OnTriggerEntry(Collider& other) {
+  // Touches the physics system reports for one step wait for the rest of that step's; a touch
+  // from anywhere else acts at once.
+  const PhysicsWorld* world = PhysicsWorld::Current();
+  if (world != nullptr && world->DeliveringTriggerEntries() && entries_.Add(other, static_cast<int>(RowOf(other.Owner())))) {
+    return;
+  }
+  Dispatch(other);
+}
+
+void PlayerBallController::OnTriggerEntriesDelivered() {
+  entries_.Drain([this](Collider& other) { Dispatch(other); });
+}
+
+void PlayerBallController::OnDisable() { entries_.Clear(); }
+
+void PlayerBallController::Dispatch(Collider& other) { ApplyRow(RowOf(other.Owner()), other); }
+
+PlayerBallController::EntryRow PlayerBallController::RowOf(const SceneObject& touched) const {
+  if (touched.CompareTag("Coin")) return EntryRow::Coin;
+  if (touched.GetComponent<StackPickupItemController>() != nullptr) return EntryRow::PickupOrChest;
+  // A disabled step is passed through as if it were absent.
+  if (const auto* step = touched.GetComponent<StackStepDownController>(); step != nullptr && !step->disabled) {
+    return EntryRow::Step;
+  }
+  if (touched.GetComponent<CameraChangeController>() != nullptr) return EntryRow::CameraChange;
+  // An end platform touched after the win is an ordinary volume.
+  const PlayerController* p = player.Get();
+  if (touched.GetComponent<EndPlatformController>() != nullptr && p != nullptr && !p->playerWon) {
+    return EntryRow::EndPlatform;
+  }
+  if (touched.GetComponent<SliderWidthChangeController>() != nullptr) return EntryRow::SliderWidthChange;
+  if (touched.GetComponent<DoNotFollowYController>() != nullptr) return EntryRow::CameraHeightHold;
+  if (touched.GetComponent<LavaController>() != nullptr) return EntryRow::Lava;
+  if (touched.GetComponent<TrampolineController>() != nullptr) return EntryRow::Trampoline;
+  if (touched.GetComponent<TrackGapCapturerController>() != nullptr) return EntryRow::Gap;
+  if (touched.GetComponent<SpeedBoostController>() != nullptr) return EntryRow::SpeedBoost;
+  for (size_t i = 0; i < std::size(kBarriers); ++i) {
+    if (touched.CompareTag(kBarriers[i].tag)) return static_cast<EntryRow>(static_cast<int>(EntryRow::Barrier1) + i);
+  }
+  return EntryRow::Tags;
+}
+
+void PlayerBallController::ApplyRow(EntryRow row, Collider& other) {
   SceneObject& touched = other.Owner();
-  if (touched.CompareTag("Coin")) {
-    CollectCoin(touched);
-    return;
-  }
-  if (auto* pickup = touched.GetComponent<StackPickupItemController>()) {
-    TouchPickup(other, *pickup);
-    return;
-  }
-  // A disabled step is passed through as if it were absent; an armed one acts only when it lies
-  // ahead of the ball (touched from above, it does nothing).
-  auto* step = touched.GetComponent<StackStepDownController>();
-  if (step != nullptr && !step->disabled) {
-    if (checkRaycastFoward(other)) HitStep(*step);
-    return;
-  }
-  if (DispatchTrackFeature(touched)) return;
-  for (const BarrierRule& rule : kBarriers) {
-    if (touched.CompareTag(rule.tag)) {
+  switch (row) {
+    case EntryRow::Coin:
+      CollectCoin(touched);
+      return;
+    case EntryRow::PickupOrChest:
+      TouchPickup(other, *touched.GetComponent<StackPickupItemController>());
+      return;
+    case EntryRow::Step:
+      // An armed step acts only when it lies ahead of the ball (touched from above, it does nothing).
+      if (checkRaycastFoward(other)) HitStep(*touched.GetComponent<StackStepDownController>());
+      return;
+    case EntryRow::Barrier1:
+    case EntryRow::Barrier2:
+    case EntryRow::Barrier3: {
+      const BarrierRule& rule = kBarriers[static_cast<int>(row) - static_cast<int>(EntryRow::Barrier1)];
       HitBarrier(other, rule.count, rule.holdSeconds);
       return;
     }
+    case EntryRow::Tags:
+      ApplyTags(touched);
+      return;
+    default:
+      ApplyTrackFeature(row, touched);
+      return;
   }
+}
+
+void PlayerBallController::ApplyTags(const SceneObject& touched) {
   if (touched.CompareTag("DisableRotationTracking")) {
     if (CameraRigController* rig = camRig.Get()) rig->disableRotationTracking = true;
   }
@@ -102,54 +154,52 @@ void PlayerBallController::OnTriggerEntry(Collider& other) {
   }
 }
 
-bool PlayerBallController::DispatchTrackFeature(SceneObject& touched) {
+void PlayerBallController::ApplyTrackFeature(EntryRow row, SceneObject& touched) {
   PlayerController* p = player.Get();
   CameraRigController* rig = camRig.Get();
   GameManager* hub = gameManager.Get();
-  if (auto* change = touched.GetComponent<CameraChangeController>()) {
-    if (change->enabled && rig != nullptr) {
-      rig->DoCameraRotation(change->rotatorChangeDirection.Get(), change->cameraChangeDuration, change->cameraChangeEase);
+  switch (row) {
+    case EntryRow::CameraChange:
+      if (auto* change = touched.GetComponent<CameraChangeController>(); change->enabled && rig != nullptr) {
+        rig->DoCameraRotation(change->rotatorChangeDirection.Get(), change->cameraChangeDuration, change->cameraChangeEase);
+      }
+      return;
+    case EntryRow::EndPlatform:
+      ArriveAtEndPlatform(*touched.GetComponent<EndPlatformController>());
+      return;
+    case EntryRow::SliderWidthChange:
+      if (auto* width = touched.GetComponent<SliderWidthChangeController>(); p != nullptr) {
+        p->TweenSliderWidth(width->sliderWidth, width->changeDuration);
+      }
+      return;
+    case EntryRow::CameraHeightHold:
+      if (rig != nullptr) rig->SuspendFollowingY(touched.GetComponent<DoNotFollowYController>()->secondsNotToFollowY);
+      return;
+    case EntryRow::Lava:
+      if (p != nullptr) p->PlayerEnteredLava(touched.GetComponent<LavaController>());
+      return;
+    case EntryRow::Trampoline:
+      if (hub != nullptr) {
+        hub->DoHaptic(HapticKind::HeavyImpact);
+        hub->PlayAudioEvent(AudioEvent::Jump);
+      }
+      touched.GetComponent<TrampolineController>()->DoHit(p);
+      return;
+    case EntryRow::Gap:
+      CaptureAtGap(*touched.GetComponent<TrackGapCapturerController>());
+      return;
+    case EntryRow::SpeedBoost: {
+      const auto* boost = touched.GetComponent<SpeedBoostController>();
+      if (hub != nullptr) {
+        hub->DoHaptic(HapticKind::Failure);
+        hub->PlayAudioEvent(AudioEvent::SpeedBoost);
+      }
+      if (p != nullptr) p->DoSpeedBoost(boost->speedBoostAmount, boost->speedBoostTime);
+      return;
     }
-    return true;
+    default:
+      return;
   }
-  // An end platform touched after the win is an ordinary volume.
-  if (auto* platform = touched.GetComponent<EndPlatformController>(); platform != nullptr && p != nullptr && !p->playerWon) {
-    ArriveAtEndPlatform(*platform);
-    return true;
-  }
-  if (auto* width = touched.GetComponent<SliderWidthChangeController>()) {
-    if (p != nullptr) p->TweenSliderWidth(width->sliderWidth, width->changeDuration);
-    return true;
-  }
-  if (auto* hold = touched.GetComponent<DoNotFollowYController>()) {
-    if (rig != nullptr) rig->SuspendFollowingY(hold->secondsNotToFollowY);
-    return true;
-  }
-  if (auto* lava = touched.GetComponent<LavaController>()) {
-    if (p != nullptr) p->PlayerEnteredLava(lava);
-    return true;
-  }
-  if (auto* trampoline = touched.GetComponent<TrampolineController>()) {
-    if (hub != nullptr) {
-      hub->DoHaptic(HapticKind::HeavyImpact);
-      hub->PlayAudioEvent(AudioEvent::Jump);
-    }
-    trampoline->DoHit(p);
-    return true;
-  }
-  if (auto* gap = touched.GetComponent<TrackGapCapturerController>()) {
-    CaptureAtGap(*gap);
-    return true;
-  }
-  if (auto* boost = touched.GetComponent<SpeedBoostController>()) {
-    if (hub != nullptr) {
-      hub->DoHaptic(HapticKind::Failure);
-      hub->PlayAudioEvent(AudioEvent::SpeedBoost);
-    }
-    if (p != nullptr) p->DoSpeedBoost(boost->speedBoostAmount, boost->speedBoostTime);
-    return true;
-  }
-  return false;
 }
 
 void PlayerBallController::OnTriggerExit(Collider& other) {

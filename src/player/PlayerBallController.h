@@ -1,7 +1,9 @@
 #pragma once
+#include "platform/physics/TriggerStepListener.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "player/StackItemMeshType.h"
+#include "player/TriggerEntryQueue.h"
 
 namespace rs {
 
@@ -20,7 +22,8 @@ class TrackGapCapturerController;
 /// One touch acts once, through the first of the features below that the touched object is:
 /// coin, pickup or chest, step, camera change, end platform, steering-width change, camera
 /// height hold, lava, trampoline, gap, speed boost, barrier 1 to 3, then the camera and speed tags.
-class PlayerBallController : public Component {
+/// Features touched in the same physics step all act, in that order too.
+class PlayerBallController : public Component, public TriggerStepListener {
   RS_COMPONENT(PlayerBallController)
 
  public:
@@ -32,20 +35,47 @@ class PlayerBallController : public Component {
   Ref<GameManager> gameManager;
 
   void OnCreate() override;
+  /// Holds the touch until the step's entries are all in (OnTriggerEntriesDelivered).
   void OnTriggerEntry(Collider& other) override;
+  void OnTriggerEntriesDelivered() override;
   void OnTriggerExit(Collider& other) override;
+  void OnDisable() override;
 
   /// Adds one item of `pickupType` from the game's item pool at the bottom of the stack, with
   /// its sound, haptic and points. Ignored when the pool has none waiting or the stack is full.
   void PickupItem(StackItemMeshType pickupType);
 
  private:
+  /// The rows of the dispatch, in the order they are tested.
+  enum class EntryRow : uint8_t {
+    Coin = 1,
+    PickupOrChest,
+    Step,
+    CameraChange,
+    EndPlatform,
+    SliderWidthChange,
+    CameraHeightHold,
+    Lava,
+    Trampoline,
+    Gap,
+    SpeedBoost,
+    Barrier1,
+    Barrier2,
+    Barrier3,
+    Tags
+  };
+
+  /// The first row whose test holds for `touched`.
+  EntryRow RowOf(const SceneObject& touched) const;
+  /// The effect of `row` for a touch of `other`.
+  void ApplyRow(EntryRow row, Collider& other);
+  /// The effect of the first row whose test holds now.
+  void Dispatch(Collider& other);
   /// True when one of the player's forward rays meets `collider` within 3 units and that
   /// collider belongs to a step: only a step lying ahead of the ball counts.
   bool checkRaycastFoward(const Collider& collider) const;
-  /// The rows after the coin, pickup and step rows (camera change to speed boost); true when
-  /// one of them acted.
-  bool DispatchTrackFeature(SceneObject& touched);
+  /// The rows from camera change to speed boost.
+  void ApplyTrackFeature(EntryRow row, SceneObject& touched);
   void CollectCoin(SceneObject& coin);
   void TouchPickup(Collider& collider, StackPickupItemController& pickup);
   void OpenChest(StackPickupItemController& chest);
@@ -60,6 +90,9 @@ class PlayerBallController : public Component {
   /// A rotating barrier of `count` items: the stack pays `count` items (with points) or the
   /// player dies; the camera holds its height for `holdSeconds`.
   void HitBarrier(Collider& barrier, int count, float holdSeconds);
+  void ApplyTags(const SceneObject& touched);
+
+  TriggerEntryQueue entries_;
 };
 
 }  // namespace rs

@@ -1,7 +1,9 @@
 #pragma once
+#include "platform/physics/TriggerStepListener.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/TweenHandle.h"
+#include "player/TriggerEntryQueue.h"
 
 #include <vector>
 
@@ -36,7 +38,7 @@ struct animationControlCondition {
 /// frame, the slide control, ball visual, stack and camera placement late every frame, and the
 /// player's states (prepared, running, in lava, dead, won) with the character's animation modes.
 /// Speeds are world units per second; "now" is seconds since level load unless said otherwise.
-class PlayerController : public Component {
+class PlayerController : public Component, public TriggerStepListener {
   RS_COMPONENT(PlayerController)
 
  public:
@@ -145,14 +147,18 @@ class PlayerController : public Component {
   void OnLateUpdate() override;
   void OnCollision(const Collision& collision) override;
   /// The body's own collider touching course correctors, flippers, height locks, position
-  /// correctors, curve boundaries and minimum-velocity volumes (first match acts).
+  /// correctors, curve boundaries and minimum-velocity volumes (first match acts). Volumes
+  /// touched in the same physics step all act, in that order too.
   void OnTriggerEntry(Collider& other) override;
+  void OnTriggerEntriesDelivered() override;
   void OnTriggerExit(Collider& other) override;
+  void OnDisable() override;
 
  private:
   void ApplyVelocityRules();
   void DoCourseCorrection(const DirectionCorrectionController& corrector);
   void DoPositionCorrection(const PositionCorrectionController& corrector);
+  void ApplyBodyEntry(Collider& other);
   void CheckFallenOffTrack();
   bool HasNothingBelow() const;
   /// Level preparation: what the last run's volumes and boosts left on the player ends here,
@@ -176,6 +182,7 @@ class PlayerController : public Component {
   int SunkItemCount() const;
 
   TweenHandle widthTween_;
+  TriggerEntryQueue bodyEntries_;
 };
 
 }  // namespace rs

@@ -55,6 +55,10 @@ void PlayerController::PrepareForLevelStart() {
   // left where the last level ended, its trigger would touch what lies there in the new level
   // (the same end platform, when a won level is replayed) before the first frame moves it.
   PlaceSlideControl();
+  // ...and it jumps there: its trigger passes nothing on the way.
+  if (SceneObject* ball = playerBall.Get()) {
+    if (auto* visualBody = ball->GetComponent<RigidBody>()) visualBody->SetPosition(ball->Position());
+  }
   if (CameraRigController* rig = camRig.Get()) rig->StartFollowingY();
   const GameManager* hub = gameManager.Get();
   const LevelController* level = hub != nullptr ? hub->currentLevel.Get() : nullptr;

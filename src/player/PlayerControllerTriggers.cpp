@@ -2,6 +2,7 @@
 // correctors and their flippers, height locks, position correctors, curve boundaries and
 // minimum-velocity volumes. (The ball visual's trigger handles everything else.)
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "player/CurveBoundaryTriggerController.h"
 #include "player/CurveSmootherController.h"
@@ -14,7 +15,40 @@
 
 namespace rs {
 
+namespace {
+
+// The body's rows, in the order they are tested.
+enum class BodyRow : uint8_t { CourseCorrector = 1, Flipper, HeightLock, PositionCorrector, CurveBoundary, MinimumVelocity, None };
+
+BodyRow BodyRowOf(const SceneObject& touched) {
+  if (touched.GetComponent<DirectionCorrectionController>() != nullptr) return BodyRow::CourseCorrector;
+  if (touched.GetComponent<DirectionCorrectionFlipper>() != nullptr) return BodyRow::Flipper;
+  if (touched.GetComponent<YAxisLockController>() != nullptr) return BodyRow::HeightLock;
+  if (touched.GetComponent<PositionCorrectionController>() != nullptr) return BodyRow::PositionCorrector;
+  if (touched.GetComponent<CurveBoundaryTriggerController>() != nullptr) return BodyRow::CurveBoundary;
+  if (touched.GetComponent<MinimumVelocityController>() != nullptr) return BodyRow::MinimumVelocity;
+  return BodyRow::None;
+}
+
+}  // namespace
+
 void PlayerController::OnTriggerEntry(Collider& other) {
+  const BodyRow row = BodyRowOf(other.Owner());
+  if (row == BodyRow::None) return;
+  // Volumes the physics system reports for one step wait for the rest of that step's; a touch
+  // from anywhere else acts at once.
+  const PhysicsWorld* world = PhysicsWorld::Current();
+  if (world != nullptr && world->DeliveringTriggerEntries() && bodyEntries_.Add(other, static_cast<int>(row))) return;
+  ApplyBodyEntry(other);
+}
+
+void PlayerController::OnTriggerEntriesDelivered() {
+  bodyEntries_.Drain([this](Collider& other) { ApplyBodyEntry(other); });
+}
+
+void PlayerController::OnDisable() { bodyEntries_.Clear(); }
+
+void PlayerController::ApplyBodyEntry(Collider& other) {
   SceneObject& touched = other.Owner();
   RigidBody* body = rb.Get();
   if (auto* corrector = touched.GetComponent<DirectionCorrectionController>()) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace rs::test {
 namespace {
@@ -293,6 +294,45 @@ TEST_F(FeatureLevelFixture, TwoFeaturesTouchedInOneStepBothApply) {
   EXPECT_FALSE(Player().playerDied);
   EXPECT_EQ(Stack().activeItemsCount, 0);
   EXPECT_EQ(Sounds().back(), "WallHit");
+}
+
+TEST_F(FeatureLevelFixture, FeaturesEnteredInOneStepActInTheDispatchOrder) {
+  // The barrier joined the world before the pickup that shares its spot, so the physics system
+  // reports it first; the pickup's row comes first, and its item is what pays the barrier.
+  PlayLevel("tests/levels/touch_level.json");
+  Launch();
+  ASSERT_TRUE(RunPast(8.0f));
+  EXPECT_FALSE(Player().playerDied);
+  EXPECT_EQ(Stack().activeItemsCount, 0);
+  const std::vector<std::string> sounds = Sounds();
+  const auto picked = std::find(sounds.begin(), sounds.end(), "StackItemPickedUp");
+  const auto hit = std::find(sounds.begin(), sounds.end(), "WallHit");
+  ASSERT_NE(picked, sounds.end());
+  EXPECT_LT(picked, hit);
+}
+
+// ---- a thin feature passed between two physics steps ---------------------------------------
+
+TEST_F(FeatureLevelFixture, AThinCoinPassedWhollyBetweenTwoStepsIsCollectedOnce) {
+  PlayLevel("tests/levels/touch_level.json");
+  Launch();
+  ASSERT_TRUE(RunPast(12.0f));
+  const SceneObject& visual = Ball().Owner();
+  const float coinZ = Find("thinCoin").Position().z;
+  // Sent along at 20 units a second: a long frame of 8 steps carries it over 2.5 units.
+  const auto fast = [&] { Body().SetVelocity(Vec3{0.0f, 0.0f, 20.0f}); };
+  ASSERT_TRUE(RunUntil([&] { fast(); return visual.Position().z > coinZ - 2.0f; }, 2.0));
+  fast();
+  const int coins = Game().LevelCoinCount();
+  const float before = visual.Position().z;
+  Hitch(8.0 / 60.0);
+  const float after = visual.Position().z;
+  // The ball visual (radius 0.5) lies wholly before the coin at one step and wholly past it at the next.
+  ASSERT_LT(before + 0.5f, coinZ - 0.025f);
+  ASSERT_GT(after - 0.5f, coinZ + 0.025f);
+  Frames(60);
+  EXPECT_EQ(Game().LevelCoinCount(), coins + 1);
+  EXPECT_EQ(SoundCount("CoinHit"), 1);
 }
 
 }  // namespace

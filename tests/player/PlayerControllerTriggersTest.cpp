@@ -171,5 +171,22 @@ TEST_F(BodyTriggersTest, LandingOnAnythingButCantTouchThisEndsTheJump) {
   ASSERT_TRUE(RunUntil([&] { return !Player().isJumping; }, 3.0));
 }
 
+TEST_F(BodyTriggersTest, VolumesEnteredInOneStepActInTheRowOrder) {
+  // A flipper and the corrector it turns share one spot ahead of the ball. The flipper joins the
+  // world first, so the physics system reports it first; the corrector's row comes first, so the
+  // ball goes the corrector's way (right) before the flipper turns it (to straight ahead).
+  SceneObject& flipperVolume = Volume("flipper");
+  auto* flipper = flipperVolume.AddComponent<DirectionCorrectionFlipper>();
+  DirectionCorrectionController& corrector = Corrector(SpeedAdjustMode::None);
+  flipper->assignedCourseCorrector = &corrector;
+  flipper->newDirectionOnHit = &Pointer("turned", flipperVolume, Vec3{0.0f, -90.0f, 0.0f});
+  const Vec3 ahead{0.0f, 0.5f, Body().Position().z + 2.0f};
+  flipperVolume.SetPosition(ahead);
+  corrector.Owner().SetPosition(ahead);
+  ASSERT_TRUE(RunUntil([&] { return Player().courseCorrection.Get() == &corrector; }, 3.0));
+  EXPECT_GT(Body().Velocity().x, 0.5f);
+  EXPECT_NEAR(corrector.direction->Forward().z, 1.0f, 1e-3f) << "turned for the next ball";
+}
+
 }  // namespace
 }  // namespace rs::test

@@ -52,6 +52,9 @@ class FeatureLevelFixture : public GameFixture {
   /// A tap in the lower half: starts the run.
   void Launch() { Tap(); }
   void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+  /// One long frame, as when the phone stalls: its physics steps run back to back, and the ball
+  /// visual follows the body only once, at the frame's end.
+  void Hitch(double seconds) { engine_.RunFrame(seconds); }
 
   /// Runs frame by frame until `done` holds, at most `seconds`; false when it never did.
   template <class Condition>

@@ -106,7 +106,7 @@ int CollisionFlags(bool trigger, int base) {
 }
 
 // Designer values outside their range are reported with the object's path and brought into it.
-void ValidateMaterial(Collider& c, float& friction, float& bounciness, int& layer) {
+void ValidateSettings(Collider& c, float& friction, float& bounciness, int& layer, float& reach) {
   const std::string path = c.Owner().Path();
   if (!(friction >= 0.0f)) {
     log::error("{}: {}.friction must be 0 or more (got {}); using 0", path, c.GetType().name, friction);
@@ -115,6 +115,10 @@ void ValidateMaterial(Collider& c, float& friction, float& bounciness, int& laye
   if (!(bounciness >= 0.0f && bounciness <= 1.0f)) {
     log::error("{}: {}.bounciness must be from 0 to 1 (got {})", path, c.GetType().name, bounciness);
     bounciness = std::isfinite(bounciness) ? std::clamp(bounciness, 0.0f, 1.0f) : 0.0f;
+  }
+  if (!(reach >= 0.0f)) {
+    log::error("{}: {}.continuousReach must be 0 or more (got {}); using 0", path, c.GetType().name, reach);
+    reach = 0.0f;
   }
   if (layer < 0 || layer > 31) {
     log::error("{}: {}.layer must be from 0 to 31 (got {}); using 0", path, c.GetType().name, layer);
@@ -198,7 +202,7 @@ void BulletWorld::AddCollider(Collider& collider) {
   c.owner = &collider.Owner();
   c.seq = nextSeq_++;
   collider.state_.Set(&c);
-  ValidateMaterial(collider, collider.friction_, collider.bounciness_, collider.layer_);
+  ValidateSettings(collider, collider.friction_, collider.bounciness_, collider.layer_, collider.continuousReach_);
   ++colliderCount_;
   homeless_.push_back(&c);
 }
@@ -323,6 +327,7 @@ void BulletWorld::Place(ColliderState& c) {
   c.scale = c.owner->LossyScale();
   c.built = BulletShapes::Build(geometry, c.scale, dynamicBody, collider);
   c.placed = true;
+  c.joinedAfterStep = stepsDone_;
   c.body = b;
   c.owner->WatchPose();
   c.poseVersion = c.owner->PoseVersion();
@@ -372,11 +377,13 @@ void BulletWorld::PlaceAsFollower(ColliderState& c, BodyState& b, const btTransf
   c.object = std::move(follower);
   AddBodyObject(*c.object, true);
   b.followers.push_back(&c);
+  sweeper_.Add(c);
 }
 
 void BulletWorld::Unplace(ColliderState& c) {
   if (!c.placed) return;
   std::erase(awakeStatics_, &c);
+  sweeper_.Remove(c);
   if (c.object != nullptr) {
     RemoveBodyObject(*c.object, c.info.role == ObjectInfo::Role::Follower);
     c.object.reset();
@@ -467,6 +474,7 @@ void BulletWorld::Teleport(BodyState& b) {
     c->object->setWorldTransform(world);
     c->object->setInterpolationWorldTransform(world);
     world_->updateSingleAabb(c->object.get());
+    sweeper_.Restart(*c);
   }
   WatchAttached(b);
 }
@@ -581,6 +589,8 @@ void BulletWorld::ColliderMoved(ColliderState& c) {
   c.local = local;
   c.object->setWorldTransform(world);
   world_->updateSingleAabb(c.object.get());
+  // A dynamic body set down by code was teleported; a kinematic one moved there.
+  if (!b.component->isKinematic_) sweeper_.Restart(c);
 }
 
 void BulletWorld::WatchAttached(BodyState& b) {
@@ -620,14 +630,16 @@ void BulletWorld::Step(float step) {
     b->stepStartVelocity = b->body->getLinearVelocity();
     b->stepStartAngularVelocity = b->body->getAngularVelocity();
   }
+  sweeper_.Sweep(*world_, *filter_, stepsDone_);
   world_->stepSimulation(step, 0, step);
+  ++stepsDone_;
   for (auto& b : bodies_) {
     if (b->component == nullptr || !b->inWorld || b->component->isKinematic_ || !b->body->isActive()) continue;
     BodySetup::ApplyVelocityLimits(*b);
     WriteBack(*b);
   }
   SleepAwakenedStatics();
-  contacts_.Collect(*dispatcher_, *this);
+  contacts_.Collect(*dispatcher_, *this, sweeper_.Passes());
   contacts_.Dispatch();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/TriggerSweeper.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -55,6 +56,7 @@ struct ColliderState {
   btTransform local = btTransform::getIdentity();  // relative to the body
   Vec3 scale{1.0f};                                 // world scale built into the shape
   uint32_t poseVersion = 0;                         // of the owner, when last taken in
+  uint32_t joinedAfterStep = 0;                     // steps done when it was last placed
 };
 
 /// A rigid body in the world.
@@ -119,6 +121,7 @@ class BulletWorld {
   size_t BodyCount() const { return bodyCount_; }
   /// The collider in `slot`, or nullptr (contact points carry slots).
   ColliderState* ColliderInSlot(int slot) const;
+  bool DeliveringTriggerEntries() const { return contacts_.DeliveringEntries(); }
 
  private:
   void Place(ColliderState& c);
@@ -163,9 +166,11 @@ class BulletWorld {
   size_t colliderCount_ = 0;
   size_t bodyCount_ = 0;
   uint32_t nextSeq_ = 1;
+  uint32_t stepsDone_ = 0;
   uint32_t listenersSeen_ = 0;
   bool bodiesDirty_ = false;
   ContactTracker contacts_;
+  TriggerSweeper sweeper_;
 };
 
 }  // namespace rs::detail

@@ -89,6 +89,19 @@ void Collider::SetTrigger(bool trigger) {
   world->AddCollider(*this);
 }
 
+void Collider::SetContinuous(bool continuous) {
+  if (continuous_ == continuous) return;
+  continuous_ = continuous;
+  GeometryChanged();
+}
+
+void Collider::SetContinuousReach(float reach) {
+  RS_CHECK(reach >= 0.0f, reach = 0.0f, "{}: continuousReach must be 0 or more", Owner().Path());
+  if (continuousReach_ == reach) return;
+  continuousReach_ = reach;
+  GeometryChanged();
+}
+
 void Collider::SetFriction(float friction) {
   RS_CHECK(friction >= 0.0f, friction = 0.0f, "{}: friction must be 0 or more", Owner().Path());
   friction_ = friction;

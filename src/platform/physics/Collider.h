@@ -66,6 +66,22 @@ class Collider : public Component {
   /// A trigger reports overlaps (OnTriggerEntry / OnTriggerExit) and pushes nothing.
   bool IsTrigger() const { return isTrigger_; }
   void SetTrigger(bool trigger);
+  /// A continuous trigger on a body also meets the triggers it passes wholly through between two
+  /// steps (a small volume moving fast, or a whole frame's motion taken in one step): each such
+  /// pass is reported as an entry and an exit in the same step, entry first, once. Passes are
+  /// looked for along the straight path from the collider's place at the previous step to its
+  /// place now, against triggers that were already in the world then, and only where the two did
+  /// not overlap at either end (those pairs are reported as usual). A body teleported
+  /// (RigidBody::SetPosition, or a dynamic body's transform set by code) passes nothing on the
+  /// way, nor does a move of one step longer than ContinuousReach (taken as a jump: a kinematic
+  /// body that code sets down elsewhere, following something that was teleported). A step that moves it less than its own half-width (a sphere's radius) is left to the
+  /// usual overlap test and costs nothing more; a longer move costs one sweep of its shape. It
+  /// applies to convex shapes (not meshes) and does nothing on solid or bodiless colliders.
+  bool IsContinuous() const { return continuous_; }
+  void SetContinuous(bool continuous);
+  /// World units: the longest move of one step that a continuous collider is swept along.
+  float ContinuousReach() const { return continuousReach_; }
+  void SetContinuousReach(float reach);
   /// Friction of the surface, 0 (ice) upwards; a contact uses the average of both sides.
   float Friction() const { return friction_; }
   void SetFriction(float friction);
@@ -104,6 +120,8 @@ class Collider : public Component {
   static void DescribeCommon(Fields<T>& f) {
     f.Add("center", &Collider::center_)
         .Add("isTrigger", &Collider::isTrigger_)
+        .Add("continuous", &Collider::continuous_)
+        .Add("continuousReach", &Collider::continuousReach_)
         .Add("friction", &Collider::friction_)
         .Add("bounciness", &Collider::bounciness_)
         .Add("layer", &Collider::layer_);
@@ -123,6 +141,8 @@ class Collider : public Component {
 
   Vec3 center_{0.0f};
   bool isTrigger_ = false;
+  bool continuous_ = false;
+  float continuousReach_ = 4.0f;
   float friction_ = 0.6f;
   float bounciness_ = 0.0f;
   int layer_ = 0;

@@ -4,6 +4,7 @@
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/TriggerStepListener.h"
 #include "platform/scene/SceneObject.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -58,6 +59,9 @@ ContactTracker::ContactTracker() {
   exits_.reserve(64);
   entries_.reserve(64);
   collisions_.reserve(64);
+  passExits_.reserve(32);
+  passKeys_.reserve(32);
+  heard_.reserve(16);
 }
 
 bool ContactTracker::OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* wrap0, int part0,
@@ -79,10 +83,12 @@ bool ContactTracker::OnContactAdded(btManifoldPoint& cp, const btCollisionObject
   return true;
 }
 
-void ContactTracker::Collect(btCollisionDispatcher& dispatcher, const BulletWorld& world) {
+void ContactTracker::Collect(btCollisionDispatcher& dispatcher, const BulletWorld& world,
+                             const std::vector<TriggerPass>& passes) {
   GatherTouches(dispatcher, world);
   MergeTouches();
   Diff();
+  if (!passes.empty()) QueuePasses(passes);
 }
 
 void ContactTracker::GatherTouches(btCollisionDispatcher& dispatcher, const BulletWorld& world) {
@@ -160,6 +166,41 @@ void ContactTracker::Diff() {
   active_.swap(nextActive_);
 }
 
+void ContactTracker::QueuePasses(const std::vector<TriggerPass>& passes) {
+  // A mover meets a mesh trigger once per triangle: one pass per pair, in pair order.
+  passKeys_.assign(passes.begin(), passes.end());
+  for (TriggerPass& p : passKeys_) {
+    if (p.mover->seq > p.passed->seq) std::swap(p.mover, p.passed);
+  }
+  const auto keyOf = [](const TriggerPass& p) { return KeyOf(p.mover->seq, p.passed->seq); };
+  std::sort(passKeys_.begin(), passKeys_.end(), [&](const TriggerPass& x, const TriggerPass& y) { return keyOf(x) < keyOf(y); });
+  const auto byKey = [](const Pair& pair, uint64_t key) { return pair.key < key; };
+  // After Diff, active_ holds the pairs touching now and nextActive_ those touching before.
+  const auto touching = [&](const std::vector<Pair>& pairs, uint64_t key) {
+    const auto it = std::lower_bound(pairs.begin(), pairs.end(), key, byKey);
+    return it != pairs.end() && it->key == key;
+  };
+  uint64_t last = 0;
+  const size_t entriesBefore = entries_.size();
+  for (const TriggerPass& p : passKeys_) {
+    const uint64_t key = keyOf(p);
+    if (key == last || touching(active_, key) || touching(nextActive_, key)) continue;
+    last = key;
+    Event e;
+    e.kind = EventKind::TriggerEntry;
+    e.a = p.mover->component;
+    e.b = p.passed->component;
+    e.seqA = p.mover->seq;
+    e.seqB = p.passed->seq;
+    entries_.push_back(e);
+    e.kind = EventKind::TriggerExit;
+    passExits_.push_back(e);
+  }
+  if (entries_.size() == entriesBefore) return;
+  std::sort(entries_.begin(), entries_.end(),
+            [](const Event& x, const Event& y) { return KeyOf(x.seqA, x.seqB) < KeyOf(y.seqA, y.seqB); });
+}
+
 void ContactTracker::QueueBegin(const Touch& t) {
   Event e;
   e.kind = t.trigger ? EventKind::TriggerEntry : EventKind::Collision;
@@ -195,12 +236,33 @@ void ContactTracker::Forget(uint32_t seq) {
 void ContactTracker::Dispatch() {
   dispatching_ = true;
   DeliverAll(exits_);
+  deliveringEntries_ = true;
   DeliverAll(entries_);
+  deliveringEntries_ = false;
+  TellEntriesDelivered();
+  DeliverAll(passExits_);
   DeliverAll(collisions_);
   exits_.clear();
   entries_.clear();
+  passExits_.clear();
   collisions_.clear();
   dispatching_ = false;
+}
+
+void ContactTracker::Heard(Component& component) {
+  if (dynamic_cast<TriggerStepListener*>(&component) == nullptr) return;
+  for (const Ref<Component>& h : heard_) {
+    if (h.Get() == &component) return;
+  }
+  heard_.push_back(Ref<Component>(&component));
+}
+
+void ContactTracker::TellEntriesDelivered() {
+  for (size_t i = 0; i < heard_.size(); ++i) {
+    Component* c = heard_[i].Get();
+    if (c != nullptr && c->IsActiveAndEnabled()) dynamic_cast<TriggerStepListener*>(c)->OnTriggerEntriesDelivered();
+  }
+  heard_.clear();
 }
 
 void ContactTracker::DeliverAll(const std::vector<Event>& events) {
@@ -249,7 +311,10 @@ bool ContactTracker::Deliver(const Event& e, bool sideA) {
       if (!c->IsActiveAndEnabled()) continue;
       switch (e.kind) {
         case EventKind::TriggerExit: c->OnTriggerExit(other); break;
-        case EventKind::TriggerEntry: c->OnTriggerEntry(other); break;
+        case EventKind::TriggerEntry:
+          c->OnTriggerEntry(other);
+          Heard(*c);
+          break;
         case EventKind::Collision: c->OnCollision(collision); break;
       }
     }

@@ -3,6 +3,7 @@
 // entry/exit and collision-begin callbacks.
 
 #include "platform/physics/Collision.h"
+#include "platform/physics/TriggerSweeper.h"
 #include "platform/scene/Object.h"
 
 #include <btBulletCollisionCommon.h>
@@ -12,6 +13,7 @@
 
 namespace rs {
 class Collider;
+class Component;
 }
 
 namespace rs::detail {
@@ -31,7 +33,10 @@ class ContactTracker {
   ContactTracker();
 
   /// Reads this step's manifolds and queues the callbacks: exits, then entries, then collisions.
-  void Collect(btCollisionDispatcher& dispatcher, const BulletWorld& world);
+  /// `passes` are the triggers continuous colliders went wholly through since the previous step:
+  /// those of pairs that overlapped at neither step join the entries (in pair order) and leave
+  /// again right after the entries-delivered notice.
+  void Collect(btCollisionDispatcher& dispatcher, const BulletWorld& world, const std::vector<TriggerPass>& passes);
   /// Delivers what Collect queued. Safe against callbacks that disable, deactivate or destroy
   /// colliders and objects: a pair whose collider left the world delivers nothing more.
   void Dispatch();
@@ -39,6 +44,8 @@ class ContactTracker {
   void Forget(uint32_t seq);
   /// True while callbacks are being delivered.
   bool Dispatching() const { return dispatching_; }
+  /// True while the step's trigger entries are being delivered.
+  bool DeliveringEntries() const { return deliveringEntries_; }
 
   /// Bullet's contact-added hook: records which colliders a contact point joins (in the point's
   /// part ids), combines their materials and smooths contacts on triangle seams.
@@ -79,9 +86,12 @@ class ContactTracker {
   void AddPoint(const btManifoldPoint& point, ColliderState* c0, ColliderState* c1, bool trigger);
   void MergeTouches();
   void Diff();
+  void QueuePasses(const std::vector<TriggerPass>& passes);
   void QueueBegin(const Touch& touch);
   void QueueExit(const Pair& pair);
   void DeliverAll(const std::vector<Event>& events);
+  void Heard(Component& component);
+  void TellEntriesDelivered();
   bool Deliver(const Event& event, bool sideA);
   static bool Live(const Event& event);
 
@@ -92,7 +102,11 @@ class ContactTracker {
   std::vector<Event> exits_;
   std::vector<Event> entries_;
   std::vector<Event> collisions_;
+  std::vector<Event> passExits_;         // of pairs that began and ended within the step
+  std::vector<TriggerPass> passKeys_;    // this step's passes, sorted by pair
+  std::vector<Ref<Component>> heard_;    // step listeners that got an entry this step
   bool dispatching_ = false;
+  bool deliveringEntries_ = false;
 };
 
 }  // namespace rs::detail

@@ -42,6 +42,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
   return impl_ && impl_->Raycast(origin, direction, maxDistance, hit, layerMask);
 }
 
+bool PhysicsWorld::DeliveringTriggerEntries() const { return impl_ && impl_->DeliveringTriggerEntries(); }
+
 void PhysicsWorld::EmitDebugLines(const PhysicsDebugLineSink& sink) {
   if (impl_ && sink) impl_->EmitDebugLines(sink);
 }

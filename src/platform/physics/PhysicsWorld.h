@@ -32,8 +32,10 @@ using PhysicsDebugLineSink = std::function<void(const Vec3& from, const Vec3& to
 /// while it exists it is the current world, which colliders and bodies join when they become
 /// active (a component enabled while no world exists stays out of physics). In each fixed step,
 /// after the physics-step hooks, it takes in the poses code has set, simulates one step, writes
-/// the dynamic bodies' poses back and then delivers trigger entry/exit and collision callbacks,
-/// exits first, each kind in a stable order (the order in which the colliders joined the world).
+/// the dynamic bodies' poses back and then delivers trigger entry/exit and collision callbacks:
+/// exits, entries, the entries-delivered notice (TriggerStepListener), the exits of pairs that
+/// began and ended within the step (continuous colliders), then collisions; each kind in a stable
+/// order (the order in which the colliders joined the world).
 /// The same scene and inputs give bit-identical results on the same build. Main thread only.
 class PhysicsWorld final : public EngineSystem {
  public:
@@ -59,6 +61,10 @@ class PhysicsWorld final : public EngineSystem {
   /// a collider the ray starts inside. False, and `hit` untouched, when nothing is hit.
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                uint32_t layerMask);
+
+  /// True while this step's trigger entries are being delivered: a component that gets one then
+  /// and is a TriggerStepListener hears OnTriggerEntriesDelivered once they are all in.
+  bool DeliveringTriggerEntries() const;
 
   /// The `--physics-debug` view: whether the renderer should draw it.
   bool DebugViewEnabled() const { return debugView_; }
