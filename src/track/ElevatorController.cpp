@@ -32,6 +32,7 @@ void ElevatorController::OnTriggerEntry(Collider& other) {
   if (other.Owner().GetComponent<PlayerController>() == nullptr) return;
   playerIsOnPad = true;
   player = other.Owner().GetComponent<RigidBody>();
+  if (player) lastBallPosition_ = player->Position();
   PadFlash::To(pad.Get(), ColorRGBA::White(), kPadLightSeconds, Ease::InQuad);
 }
 
@@ -45,7 +46,9 @@ void ElevatorController::OnUpdate() {
   RigidBody* body = player.Get();
   const SceneObject* platform = elevatorPlatform.Get();
   if (body == nullptr || platform == nullptr) return;
-  if (PadFlash::HorizontalDistance(body->Position(), platform->Position()) > minPlayerCaptureDistance) return;
+  const Vec3 from = lastBallPosition_;
+  lastBallPosition_ = body->Position();
+  if (PadFlash::HorizontalPassDistance(from, lastBallPosition_, platform->Position()) > minPlayerCaptureDistance) return;
   CaptureBall(*body);
 }
 

@@ -43,6 +43,8 @@ class ElevatorController : public Component {
   SceneObject* RideGoal() const;
 
  private:
+  /// Where the ball was at the last look while on the pad; its path since then is what counts.
+  Vec3 lastBallPosition_{0.0f};
   void CaptureBall(RigidBody& body);
   void StartElevator();
   void ElevatorComplete();

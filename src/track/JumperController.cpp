@@ -30,6 +30,7 @@ void JumperController::OnBeforeFirstFrame() { trackPart = GetComponent<TrackPart
 void JumperController::OnTriggerEntry(Collider& other) {
   if (other.Owner().GetComponent<PlayerController>() == nullptr) return;
   player = other.Owner().GetComponent<RigidBody>();
+  if (player) lastBallPosition_ = player->Position();
   PadFlash::Set(pad.Get(), ColorRGBA::White());
   isTrackingPlayer = true;
 }
@@ -43,7 +44,9 @@ void JumperController::OnUpdate() {
   if (!isTrackingPlayer) return;
   const RigidBody* body = player.Get();
   if (body == nullptr) return;
-  if (PadFlash::HorizontalDistance(body->Position(), Owner().Position()) > minJumpTriggerDistance) return;
+  const Vec3 from = lastBallPosition_;
+  lastBallPosition_ = body->Position();
+  if (PadFlash::HorizontalPassDistance(from, lastBallPosition_, Owner().Position()) > minJumpTriggerDistance) return;
   isTrackingPlayer = false;
   TriggerPlayerJump();
 }

@@ -40,6 +40,8 @@ class JumperController : public Component {
   void TriggerPlayerJump();
 
  private:
+  /// Where the ball was at the last look while on the pad; its path since then is what counts.
+  Vec3 lastBallPosition_{0.0f};
   void TweenMeshColor();
 };
 

@@ -36,4 +36,13 @@ float PadFlash::HorizontalDistance(const Vec3& a, const Vec3& b) {
   return glm::length(Vec2{a.x - b.x, a.z - b.z});
 }
 
+float PadFlash::HorizontalPassDistance(const Vec3& from, const Vec3& to, const Vec3& centre) {
+  const Vec2 start{from.x, from.z};
+  const Vec2 path = Vec2{to.x, to.z} - start;
+  const Vec2 toCentre = Vec2{centre.x, centre.z} - start;
+  const float lengthSquared = glm::dot(path, path);
+  const float along = lengthSquared > 0.0f ? glm::clamp(glm::dot(toCentre, path) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+  return glm::length(toCentre - path * along);
+}
+
 }  // namespace rs

@@ -20,6 +20,10 @@ class PadFlash {
   static GameManager* ManagerOf(const TrackPartController* part);
   /// Distance between two positions ignoring height.
   static float HorizontalDistance(const Vec3& a, const Vec3& b);
+  /// How near, ignoring height, the ball came to `centre` on its way from `from` to `to` in one
+  /// frame. A pad's centre is reached when this is within its distance, so a ball that crosses the
+  /// centre between two frames (a slow frame, a fast ball) still counts as having reached it.
+  static float HorizontalPassDistance(const Vec3& from, const Vec3& to, const Vec3& centre);
 };
 
 }  // namespace rs

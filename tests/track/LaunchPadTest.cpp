@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string>
 
 namespace rs::test {
 namespace {
@@ -131,6 +133,54 @@ TEST_F(LaunchPadTest, ABallOffTheElevatorsCentreIsNotCaptured) {
   elevator.OnUpdate();
   EXPECT_TRUE(elevator.playerIsCaptured);
 }
+
+// A frame only samples the ball's path: a ball that crosses a pad's centre between two looks (a
+// slow frame, a fast ball) has reached it, while one that passes beside it has not.
+struct PassCase {
+  const char* what;
+  float side;     // the path's distance beside the centre
+  float before;   // where the first look sees the ball, along the track before the centre
+  float after;    // and where the second sees it, past the centre
+  bool crosses;   // whether the path comes level with the centre
+};
+
+class PadPassTest : public LaunchPadTest, public ::testing::WithParamInterface<PassCase> {
+ protected:
+  // Enters the pad's volume at the first place, looks once at the second, and says whether the
+  // pad took the ball.
+  template <class Pad>
+  bool Pass(Pad& pad, const Vec3& centre, const std::function<bool()>& taken) {
+    const PassCase c = GetParam();
+    Collider* body = Body().GetComponent<Collider>();
+    Body().SetPosition(centre + Vec3{c.side, 0.5f, -c.before});
+    pad.OnTriggerEntry(*body);
+    Body().SetPosition(centre + Vec3{c.side, 0.5f, c.after});
+    pad.OnUpdate();
+    return taken();
+  }
+};
+
+TEST_P(PadPassTest, TheElevatorCapturesABallWhosePathCrossesItsCentre) {
+  PlayLevel(kLevel);
+  auto& elevator = Feature<ElevatorController>("elevator");
+  EXPECT_EQ(Pass(elevator, elevator.elevatorPlatform->Position(), [&] { return elevator.playerIsCaptured; }),
+            GetParam().crosses && std::fabs(GetParam().side) <= elevator.minPlayerCaptureDistance);
+}
+
+TEST_P(PadPassTest, TheJumpPadThrowsABallWhosePathCrossesItsCentre) {
+  PlayLevel(kLevel);
+  auto& jumper = Feature<JumperController>("jumpPad");
+  EXPECT_EQ(Pass(jumper, jumper.Owner().Position(), [&] { return !jumper.isTrackingPlayer; }),
+            GetParam().crosses && std::fabs(GetParam().side) <= jumper.minJumpTriggerDistance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PadPassTest,
+                         ::testing::Values(PassCase{"centred_slow_frame", 0.0f, 0.3f, 0.3f, true},
+                                           PassCase{"centred_still_short", 0.0f, 0.6f, -0.4f, false},
+                                           PassCase{"beside_by_0_05", 0.05f, 0.5f, 0.5f, true},
+                                           PassCase{"beside_by_0_2", 0.2f, 0.5f, 0.5f, true},
+                                           PassCase{"beside_by_0_4", 0.4f, 0.5f, 0.5f, true}),
+                         [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.what); });
 
 TEST_F(LaunchPadTest, AJumpSpotOffersTheJumpOnlyNearItsCentre) {
   PlayLevel(kLevel);
