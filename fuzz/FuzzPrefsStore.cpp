@@ -29,6 +29,11 @@ const fs::path& Folder() {
   return folder;
 }
 
+void RemoveFolder() {
+  std::error_code ec;
+  fs::remove_all(Folder(), ec);
+}
+
 [[noreturn]] void Fail(const char* what, const std::string& detail) {
   std::fprintf(stderr, "preference store: %s %s\n", what, detail.c_str());
   std::abort();
@@ -38,6 +43,10 @@ const fs::path& Folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path& folder = Folder();
+  // Registered once the folder exists, so it runs before the folder's name is destroyed; a run
+  // that stops on a finding keeps the file for a look.
+  static const bool removedAtExit = std::atexit(RemoveFolder) == 0;
+  (void)removedAtExit;
   for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
   const std::string path = (folder / "prefs.sqlite").string();
   if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
