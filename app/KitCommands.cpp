@@ -24,12 +24,15 @@ constexpr int kExitLost = 3;
 constexpr const char* kBotUsage =
     "usage: rollstack bot (--level N | --bonus N | --continue | --file LEVEL) [--seed S] [--no-steer]\n"
     "                     [--record FILE] [--give-up SECONDS] [--noise RATE] [--buy-skin] [--trace]\n"
-    "                     [game options: --videos, --prefs, --journal, --data, --ads, ...]\n"
+    "                     [--window] [game options: --videos, --prefs, --journal, --data, --ads, ...]\n"
     "Plays the level headless through the pointer and prints one JSON line (level, seed, result,\n"
-    "seconds, coins, items, points). --continue plays the level the preference store holds;\n"
+    "seconds, coins, items, points, and the environment, sky and track material it showed).\n"
+    "--continue plays the level the preference store holds;\n"
     "--noise mixes RATE random taps, button taps and drags a second into the bot's own input;\n"
     "--buy-skin first presses the random skin purchase in the skins panel.\n"
     "--file plays a level file of the content folder (tests/levels/modifier_level.json) as level 1.\n"
+    "--window plays in a window, so that you can watch (with --screenshot FILE and --frames or\n"
+    "--seconds, a picture of the run at that moment).\n"
     "Exit status 0 when won, 3 when lost, 2 for bad options.\n";
 
 bool ReadInt(const std::string& flag, const std::string& text, long long lo, long long hi, long long& out) {
@@ -59,6 +62,10 @@ int RunBot(const std::vector<std::string>& args, const char* self) {
       chosen = true;
       // A bonus run starts from a fresh look at level 1, then the bonus level is chosen.
       game.insert(game.end(), {"--level", bot.bonus ? "1" : args[i]});
+    } else if (a == "--window") {
+      // The bot reads the scene every frame, so it plays a windowed run's real-time frames too.
+      const auto headless = std::find(game.begin(), game.end(), std::string("--headless"));
+      if (headless != game.end()) game.erase(headless);
     } else if (a == "--seed" && hasValue) {
       if (!ReadInt(a, args[++i], 0, 1LL << 62, value)) return kExitUsage;
       bot.seed = static_cast<uint64_t>(value);
@@ -92,7 +99,7 @@ int RunBot(const std::vector<std::string>& args, const char* self) {
     } else if (a == "--help" || a == "-h") {
       std::cout << kBotUsage;
       return 0;
-    } else if (a == "--input" || a == "--headless" || a == "--screenshot") {
+    } else if (a == "--input" || a == "--headless") {
       std::cerr << "rollstack bot: " << a << " is not for the bot (it plays headless and gives the input itself)\n"
                 << kBotUsage;
       return kExitUsage;
@@ -119,6 +126,8 @@ int RunBot(const std::vector<std::string>& args, const char* self) {
     std::cerr << "rollstack bot: plays the game only (no subcommand, no --demo)\n" << kBotUsage;
     return kExitUsage;
   }
+  // A windowed picture is taken when the run's limit runs out, even after the level has ended.
+  bot.stayToTheLimit = !options.headless && !options.screenshotPath.empty();
   LevelBot player(bot);
   GameRuntime runtime(options);
   runtime.UseBot(&player);
@@ -130,6 +139,11 @@ int RunBot(const std::vector<std::string>& args, const char* self) {
   if (player.RecordFailed()) {
     std::cerr << "rollstack bot: " << bot.recordPath << ": the recording was cut short (is the disk full?)\n";
     return kExitFailure;
+  }
+  if (!player.Result().finished && !options.screenshotPath.empty() && !options.headless) {
+    // A picture of the run in a window, taken when --frames or --seconds ran out.
+    std::cout << "rollstack bot: the screenshot shows the run before its end\n";
+    return 0;
   }
   if (!player.Result().finished) {
     std::cerr << "rollstack bot: the run stopped before the level was won or lost\n";

@@ -29,15 +29,28 @@
 
 namespace rs {
 
+int RunCampaign(const ContentLibrary& library, int count, int seed, std::string prefs, const std::string& journal,
+                const std::string& self, const std::string& dataDir);
+
 namespace {
 
 constexpr const char* kLevelsUsage =
-    "usage: rollstack levels check [--seeds K] [--jobs J] [--data DIR]\n"
+    "usage: rollstack levels check [--seeds K] [--jobs J] [--share I/N] [--data DIR]\n"
     "       rollstack levels stats [--data DIR]\n"
+    "       rollstack levels campaign [--count N] [--seed S] [--prefs FILE] [--journal FILE] [--data DIR]\n"
     "check: loads and checks every level, has the bot play each with seeds 1..K (default 5) and a\n"
     "player who never steers play it once, in J processes at a time (default: the core count), and\n"
-    "prints a table; exits 1 when a level cannot be loaded or the bot loses it with any seed.\n"
-    "stats: per level, its parts, length, features and expected duration.\n";
+    "prints a table; exits 1 when a level cannot be loaded, the bot loses it with any seed, or,\n"
+    "from level 3 on, the player who never steers wins it.\n"
+    "--share I/N checks only every N-th level of the lists, starting at the I-th (1-based), so that\n"
+    "N checks side by side cover them all.\n"
+    "stats: per level, its parts, length, features and expected duration.\n"
+    "campaign: the bot plays user-facing levels 1..N (default 90) in order with one preference\n"
+    "store, as a player who comes back for the next level, and each level's environment, sky and\n"
+    "track material are compared with what the cycle settings of the main scene give; --journal\n"
+    "keeps the journal of every run, one after another. Exits 1 when a level is lost or looks wrong.\n";
+
+constexpr int kFirstLevelThatNeedsSteering = 3;
 
 struct Run {
   size_t level = 0;
@@ -122,6 +135,17 @@ bool ReadCount(const std::string& flag, const std::string& text, int lo, int hi,
   return true;
 }
 
+// "I/N": the I-th of N shares.
+bool ReadShare(const std::string& text, int& index, int& count) {
+  const size_t slash = text.find('/');
+  if (slash == std::string::npos || !ReadCount("--share's count", text.substr(slash + 1), 1, 100, count) ||
+      !ReadCount("--share's index", text.substr(0, slash), 1, count, index)) {
+    if (slash == std::string::npos) std::cerr << "rollstack levels: --share expects I/N, e.g. 1/2\n" << kLevelsUsage;
+    return false;
+  }
+  return true;
+}
+
 void Register() {
   RegisterUiComponents();
   RegisterAudioComponents();
@@ -148,8 +172,16 @@ int Stats(ContentLibrary& library, const std::vector<LevelFile>& levels) {
       const std::string name = type == "coins" ? "coin rows" : type;
       features += (features.empty() ? "" : ", ") + std::to_string(count) + " " + name;
     }
-    if (figures.coins > 0) features += "; " + std::to_string(figures.coins) + " coins";
-    if (figures.pickups > 0) features += "; " + std::to_string(figures.pickups) + " items on offer";
+    // Formatted, not concatenated: GCC 12 misjudges the inline concatenation in Release.
+    char tail[64];
+    if (figures.coins > 0) {
+      std::snprintf(tail, sizeof tail, "; %d coins", figures.coins);
+      features += tail;
+    }
+    if (figures.pickups > 0) {
+      std::snprintf(tail, sizeof tail, "; %d items on offer", figures.pickups);
+      features += tail;
+    }
     std::printf("%-5s %-26s %5d %7.1f %7.0fs  %s\n", level.Label().c_str(), level.file.c_str(), figures.parts,
                 static_cast<double>(figures.length), static_cast<double>(figures.expectedSeconds),
                 features.empty() ? "-" : features.c_str());
@@ -190,6 +222,10 @@ int Check(ContentLibrary& library, const std::vector<LevelFile>& levels, int see
       }
       if (!r.steer) {
         noSteer = r.won ? "won" : "lost";
+        // From level 3 on a level asks for steering: the first two teach it.
+        if (r.won && !levels[i].bonus && levels[i].number >= kFirstLevelThatNeedsSteering) {
+          problems[i].push_back("a player who never steers wins it");
+        }
         continue;
       }
       if (r.won) ++wins;
@@ -212,11 +248,17 @@ int Check(ContentLibrary& library, const std::vector<LevelFile>& levels, int see
 }  // namespace
 
 int RunLevelsCommand(const std::vector<std::string>& args, const char* argv0) {
-  if (args.empty() || (args[0] != "check" && args[0] != "stats")) {
+  if (args.empty() || (args[0] != "check" && args[0] != "stats" && args[0] != "campaign")) {
     std::cerr << (args.empty() || args[0] == "--help" ? "" : "rollstack levels: unknown command\n") << kLevelsUsage;
     return args.empty() || args[0] != "--help" ? kExitUsage : 0;
   }
   int seeds = 5;
+  int count = 90;
+  int seed = 1;
+  std::string prefs;
+  std::string journal;
+  int shareIndex = 1;
+  int shareCount = 1;
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const char* fromEnvironment = std::getenv("ROLLSTACK_CONTENT");
   std::string dataDir = fromEnvironment != nullptr ? fromEnvironment : ROLLSTACK_DEFAULT_CONTENT;
@@ -226,6 +268,16 @@ int RunLevelsCommand(const std::vector<std::string>& args, const char* argv0) {
       if (!ReadCount("--seeds", args[++i], 1, 100, seeds)) return kExitUsage;
     } else if (args[i] == "--jobs" && hasValue && args[0] == "check") {
       if (!ReadCount("--jobs", args[++i], 1, 256, jobs)) return kExitUsage;
+    } else if (args[i] == "--share" && hasValue && args[0] == "check") {
+      if (!ReadShare(args[++i], shareIndex, shareCount)) return kExitUsage;
+    } else if (args[i] == "--count" && hasValue && args[0] == "campaign") {
+      if (!ReadCount("--count", args[++i], 1, 100000, count)) return kExitUsage;
+    } else if (args[i] == "--seed" && hasValue && args[0] == "campaign") {
+      if (!ReadCount("--seed", args[++i], 0, 1000000, seed)) return kExitUsage;
+    } else if (args[i] == "--prefs" && hasValue && args[0] == "campaign") {
+      prefs = args[++i];
+    } else if (args[i] == "--journal" && hasValue && args[0] == "campaign") {
+      journal = args[++i];
     } else if (args[i] == "--data" && hasValue) {
       dataDir = args[++i];
     } else {
@@ -244,8 +296,19 @@ int RunLevelsCommand(const std::vector<std::string>& args, const char* argv0) {
     std::cerr << "rollstack levels: " << error << "\n";
     return 1;
   }
-  const int status = args[0] == "stats" ? Stats(library, levels)
-                                        : Check(library, levels, seeds, jobs, SelfPath(argv0), dataDir);
+  std::vector<LevelFile> share;
+  for (size_t i = static_cast<size_t>(shareIndex - 1); i < levels.size(); i += static_cast<size_t>(shareCount)) {
+    share.push_back(levels[i]);
+  }
+  levels.swap(share);
+  int status = 0;
+  if (args[0] == "stats") {
+    status = Stats(library, levels);
+  } else if (args[0] == "campaign") {
+    status = RunCampaign(library, count, seed, prefs, journal, SelfPath(argv0), dataDir);
+  } else {
+    status = Check(library, levels, seeds, jobs, SelfPath(argv0), dataDir);
+  }
   ContentLibrary::SetCurrent(nullptr);
   return status;
 }

@@ -9,7 +9,10 @@
 #include "platform/core/Log.h"
 #include "platform/data/ContentLibrary.h"
 #include "platform/input/InputScript.h"
+#include "level/TrackPartController.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
@@ -20,6 +23,8 @@
 #include "platform/ui/UiDrawList.h"
 #include "player/PlayerController.h"
 #include "player/PlayerStackController.h"
+#include "track/MovableItemController.h"
+#include "track/MovableItemSelector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +60,17 @@ constexpr double kPanelSeconds = 120.0;
 // What closes each panel that freezes the game.
 constexpr const char* kCloseActions[] = {"GameManager.OnCloseSkinButtonPressed", "GameManager.OnSettingsCloseButtonHit",
                                          "GameManager.HideSpinnerPanel"};
+// A tap moves a piece in a quarter of a second; a person looks before tapping again.
+constexpr double kTapInterval = 0.45;
+// Where a tap lands: the upper half of the screen moves pieces.
+constexpr float kTapHeight = 0.75f;
+// A piece this close to its track's heading (either way round) lets the ball across.
+constexpr float kAlignedDegrees = 5.0f;
+
+float HeadingOf(const SceneObject& o) {
+  const Vec3 f = o.Forward();
+  return std::atan2(f.x, f.z) * 57.2957795f;
+}
 
 bool IsWanted(const std::string& type) { return type == "pickup" || type == "chest"; }
 bool IsAvoided(const std::string& type) { return type == "barrier" || type == "lava"; }
@@ -169,8 +185,18 @@ void LevelBot::SampleInput(Engine& engine) {
         AddNoise(now);
         break;
       }
+      if (tapping_) {
+        // The tap's finger comes up the frame after it went down.
+        Push(now, fingerX_, kTapHeight, false);
+        tapping_ = false;
+        break;
+      }
       if (!options_.steer) {
         if (down_) Release(now);
+        break;
+      }
+      if (WantsTap(now)) {
+        Tap(now);
         break;
       }
       Steer(engine, now);
@@ -240,6 +266,8 @@ void LevelBot::FindLevel(Engine& engine) {
       features_.push_back(feature);
     }
   }
+  FindPieces();
+  NoteLook(engine);
   startAt_ = engine.GetTime().realtimeSinceStartup + std::uniform_real_distribution<double>(0.6, 1.2)(random_);
   phase_ = Phase::WaitToStart;
   if (options_.buySkin && !shopped_) {
@@ -300,6 +328,63 @@ void LevelBot::Shop(double now) {
       phase_ = Phase::WaitForLevel;
       break;
   }
+}
+
+void LevelBot::NoteLook(Engine& engine) {
+  (void)engine;
+  if (const SceneObject* environments = game_->environmentsContainer.Get()) {
+    for (size_t i = 0; i < environments->ChildCount(); ++i) {
+      if (environments->Child(i)->ActiveSelf()) result_.environment = environments->Child(i)->Name();
+    }
+  }
+  if (const Skybox* sky = RenderSettings::GetSkybox()) result_.sky = sky->name;
+  const LevelController* level = game_->currentLevel.Get();
+  if (level == nullptr) return;
+  for (const Ref<TrackPartController>& part : level->trackPartList) {
+    const TrackPartController* p = part.Get();
+    if (p == nullptr || p->mainPlatformMeshes.empty() || p->mainPlatformMeshes.front().Get() == nullptr) continue;
+    if (const Material* m = p->mainPlatformMeshes.front()->SharedMaterial()) result_.track = m->name;
+    break;
+  }
+}
+
+void LevelBot::FindPieces() {
+  selector_ = game_->Owner().GetComponent<MovableItemSelector>();
+  SceneObject* track = game_->currentLevel ? game_->currentLevel->trackParts.Get() : nullptr;
+  if (!layout_ || track == nullptr) return;
+  for (size_t i = 0; i < layout_->parts.size(); ++i) {
+    const TrackPartLayout& part = layout_->parts[i];
+    if (part.kind != "piece") continue;
+    char name[32];
+    std::snprintf(name, sizeof name, "p%02zu_piece", i);
+    SceneObject* node = track->FindChild(name);
+    std::vector<MovableItemController*> items;
+    if (node != nullptr) node->GetComponentsInChildren<MovableItemController>(items, true);
+    for (MovableItemController* item : items) pieces_.push_back({Ref<MovableItemController>(item), part.start.heading});
+  }
+}
+
+bool LevelBot::WantsTap(double now) const {
+  if (selector_ == nullptr || pieces_.empty() || now < nextTap_) return false;
+  const MovableItemController* active = selector_->ActiveItem();
+  if (active == nullptr) return false;
+  for (const Piece& piece : pieces_) {
+    if (piece.item.Get() != active || active->target.Get() == nullptr) continue;
+    const float off = std::fmod(std::fabs(HeadingOf(*active->target.Get()) - piece.heading), 180.0f);
+    return std::min(off, 180.0f - off) > kAlignedDegrees;
+  }
+  return false;
+}
+
+void LevelBot::Tap(double now) {
+  // The steering finger comes up first; the next frame's tap then lands in the upper half.
+  if (down_) {
+    Release(now);
+    return;
+  }
+  Push(now, fingerX_, kTapHeight, true);
+  tapping_ = true;
+  nextTap_ = now + kTapInterval;
 }
 
 float LevelBot::ChooseLateral(const TrackPlace& ball, float speed) const {
@@ -401,7 +486,8 @@ void LevelBot::Steer(Engine& engine, double now) {
   const float desired = std::clamp(aim_ - place.lateral, -reach, reach);
   // The anchor eases towards ballStartX + (pointer - touchStartX) x gain each frame.
   const float width = static_cast<float>(Input::ScreenWidth());
-  const float dt = 1.0f / 60.0f;
+  // The frame's own time: 1/60 headless, whatever the clock gave in a window.
+  const float dt = Time::DeltaTime() > 0.0f ? Time::DeltaTime() : 1.0f / 60.0f;
   const float gain = player_->touchMovementMultiplier * dt * player_->widthRatio;
   if (width <= 0.0f || gain <= 0.0f) return;
   const float targetPixels = player_->touchStartX + (desired - player_->ballStartX) / gain;
@@ -426,8 +512,9 @@ void LevelBot::Trace(double now) {
   const RigidBody* body = player_->rb.Get();
   const SceneObject* anchor = player_->slideAnchor.Get();
   const TrackPlace place = progress_ ? progress_->Locate(SteeredFrom(), lastAlong_) : TrackPlace{};
-  std::fprintf(stderr, "bot t=%.2f along=%.2f body=%.2f anchor=%.2f aim=%.2f speed=%.2f items=%d\n", now,
+  std::fprintf(stderr, "bot t=%.2f along=%.2f body=%.2f y=%.2f anchor=%.2f aim=%.2f speed=%.2f items=%d\n", now,
                static_cast<double>(place.along), static_cast<double>(place.lateral),
+               static_cast<double>(player_->Owner().Position().y),
                anchor != nullptr ? static_cast<double>(anchor->LocalPosition().x) : 0.0, static_cast<double>(aim_),
                body != nullptr ? static_cast<double>(glm::length(body->Velocity())) : 0.0,
                player_->stack ? player_->stack->activeItemsCount : -1);
@@ -477,11 +564,11 @@ void LevelBot::Finish(Engine& engine, double now) {
     recordFailed_ = std::fclose(record_) != 0 || recordFailed_;
     record_ = nullptr;
   }
-  engine.RequestQuit();
+  if (!options_.stayToTheLimit) engine.RequestQuit();
 }
 
 std::string LevelBot::ResultLine() const {
-  char line[320];
+  char line[512];
   std::string extra;
   if (!result_.why.empty()) extra += ", \"why\": \"" + result_.why + "\"";
   if (result_.frozen) extra += ", \"frozen\": true";
@@ -491,10 +578,11 @@ std::string LevelBot::ResultLine() const {
   }
   std::snprintf(line, sizeof line,
                 "{\"level\": %d, %s\"seed\": %llu, \"result\": \"%s\", \"seconds\": %.2f, \"coins\": %d, "
-                "\"items\": %d, \"points\": %d%s}",
+                "\"items\": %d, \"points\": %d, \"environment\": \"%s\", \"sky\": \"%s\", \"track\": \"%s\"%s}",
                 result_.level, result_.bonus ? "\"bonus\": true, " : "",
                 static_cast<unsigned long long>(options_.seed), result_.won ? "won" : "lost", result_.seconds,
-                result_.coins, result_.items, result_.points, extra.c_str());
+                result_.coins, result_.items, result_.points, result_.environment.c_str(), result_.sky.c_str(),
+                result_.track.c_str(), extra.c_str());
   return line;
 }
 

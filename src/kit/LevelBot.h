@@ -18,6 +18,8 @@ class ContentLibrary;
 class GameManager;
 class InputScript;
 class InputSystem;
+class MovableItemController;
+class MovableItemSelector;
 class PlayerController;
 
 /// What `rollstack bot` was asked to play.
@@ -48,6 +50,10 @@ struct BotOptions {
   /// A level file of the content folder (a test level) played as the only normal level, instead
   /// of the scene's list ("" for the list).
   std::string levelFile;
+
+  /// The run goes on after the bot is done, until the run's frame or time limit (a screenshot of
+  /// the result screen).
+  bool stayToTheLimit = false;
 };
 
 /// How a bot's run ended.
@@ -70,6 +76,11 @@ struct BotResult {
   /// Random gestures mixed in, and how many of them were taps on a button.
   int noiseGestures = 0;
   int noiseButtonTaps = 0;
+  /// What the level looked like: the environment shown, the sky of its lighting set and the
+  /// material of its first track part.
+  std::string environment;
+  std::string sky;
+  std::string track;
 };
 
 /// A player that plays one level headless through the pointer alone: it presses in the lower
@@ -116,9 +127,20 @@ class LevelBot final : public EngineSystem {
     float halfWidth = 0.0f;  // sideways half extent of what is to be avoided
   };
 
+  /// A movable piece and the heading it must have for the track to run on over it.
+  struct Piece {
+    Ref<MovableItemController> item;
+    float heading = 0.0f;
+  };
+
   void FindLevel(Engine& engine);
   /// The steps of `buySkin`; the level loads again once the panel closes.
   void Shop(double now);
+  void FindPieces();
+  void NoteLook(Engine& engine);
+  /// The active movable piece lies across the track: tap the upper half to turn it.
+  bool WantsTap(double now) const;
+  void Tap(double now);
   void Steer(Engine& engine, double now);
   /// Where the ball is steered from: the slide control (the body, or the shadow ball on a smoothed curve).
   Vec3 SteeredFrom() const;
@@ -160,6 +182,10 @@ class LevelBot final : public EngineSystem {
   std::optional<TrackLayout> layout_;
   std::unique_ptr<TrackProgress> progress_;
   std::vector<Feature> features_;
+  std::vector<Piece> pieces_;
+  MovableItemSelector* selector_ = nullptr;
+  double nextTap_ = 0.0;
+  bool tapping_ = false;
   std::vector<Ref<SceneObject>> coins_;
   std::vector<float> coinStartY_;
   float lastAlong_ = -1.0f;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -130,6 +131,10 @@ LevelFigures LevelSurvey::Figures(const TrackLayout& layout, float cruiseSpeed) 
     if (f.type == "coinGrid") figures.coins += CoinsOfGrid(f.entry, f.length);
     if (f.type == "pickup") ++figures.pickups;
     if (f.type == "chest") figures.pickups += static_cast<int>(f.entry.value("items", Json::array()).size());
+  }
+  // Pieces count by their template: "swing_bridge", "elevator", "open_span".
+  for (const TrackPartLayout& part : layout.parts) {
+    if (part.kind == "piece") ++figures.features[std::filesystem::path(part.pieceTemplate).stem().string()];
   }
   figures.expectedSeconds = cruiseSpeed > 0.0f ? layout.length / cruiseSpeed : 0.0f;
   return figures;

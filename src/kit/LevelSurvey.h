@@ -2,6 +2,7 @@
 #include "level/TrackFeatureKinds.h"
 #include "level/TrackLayout.h"
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,7 +17,12 @@ struct LevelFile {
   bool bonus = false;
   int number = 0;    // user-facing, 1-based, within its list
   /// "3", or "b1" for the first bonus level.
-  std::string Label() const { return (bonus ? "b" : "") + std::to_string(number); }
+  std::string Label() const {
+    // Formatted, not concatenated: GCC 12 misjudges the inline concatenation in Release.
+    char text[16];
+    std::snprintf(text, sizeof text, "%s%d", bonus ? "b" : "", number);
+    return text;
+  }
 };
 
 /// What a level holds, from its compact track.

@@ -35,10 +35,12 @@ struct TrackPartLayout {
   std::vector<TrackSpan> spans;
   /// A "piece" part is a template (a movable bridge, a special stretch) placed in the line:
   /// its file, the distance from the part's start to the template's origin, its extra turn and
-  /// the fields it overrides. It brings its own surface and colliders.
+  /// the fields it overrides. It brings its own surface and colliders. The track after it
+  /// continues `pieceRise` higher (an elevator) or lower.
   std::string pieceTemplate;
   float pieceOrigin = 0.0f;
   float pieceHeading = 0.0f;
+  float pieceRise = 0.0f;
   nlohmann::json pieceOverrides;
 };
 

@@ -23,7 +23,7 @@ constexpr int kMaxParts = 200;
 
 const char* const kPartKeys[] = {"kind",     "length",  "angle",  "radius",    "slope",   "transition",
                                  "role",     "width",   "features", "template", "origin",  "heading",
-                                 "overrides", "comment", "smoothing", nullptr};
+                                 "overrides", "comment", "smoothing", "rise", nullptr};
 const char* const kKinds[] = {"straight", "curve", "piece", nullptr};
 const char* const kRoles[] = {"platform", "special", nullptr};
 
@@ -141,7 +141,7 @@ bool ReadFeature(const TrackKit& kit, const std::string& file, size_t partIndex,
 void ReadPiece(NotationReader& r, const TrackPose& cursor, TrackPartLayout& part) {
   if (!r.String("template", part.pieceTemplate, true) || !r.Number("length", part.length, 1.0f, 400.0f, true) ||
       !r.Number("origin", part.pieceOrigin, -400.0f, 400.0f) ||
-      !r.Number("heading", part.pieceHeading, -360.0f, 360.0f)) {
+      !r.Number("heading", part.pieceHeading, -360.0f, 360.0f) || !r.Number("rise", part.pieceRise, -10.0f, 10.0f)) {
     return;
   }
   if (r.Has("slope") && part.grade != 0.0f) {
@@ -324,7 +324,7 @@ bool TrackNotation::Parse(const TrackKit& kit, const std::string& file, const Js
       error = r.Error();
       return false;
     }
-    for (const char* key : {"template", "origin", "heading", "overrides"}) {
+    for (const char* key : {"template", "origin", "heading", "overrides", "rise"}) {
       if (part.kind != "piece" && r.Has(key)) r.Fail(key, "only a part of kind \"piece\" has this field");
     }
     if (part.kind != "curve" && r.Has("smoothing")) r.Fail("smoothing", "only a curve is smoothed");
@@ -392,7 +392,9 @@ bool TrackNotation::Parse(const TrackKit& kit, const std::string& file, const Js
         return false;
       }
       // The surface before and after the piece are separate colliders: the piece has its own.
+      // An elevator's piece rises: the track after it starts that much higher.
       part.end = shape.PoseAt(part.start, part.length);
+      part.end.position.y += part.pieceRise;
       ++run;
     } else {
       LayOutSpans(part, shape, breaks, run);

@@ -57,11 +57,14 @@ TEST(LevelSurveyTest, PickupsOutOfTheBallsReachAreReported) {
 TEST(LevelSurveyTest, FiguresCountPartsLengthAndFeatures) {
   const TrackLayout layout = Lay(R"([{"kind": "straight", "length": 30, "features": [
       {"type": "barrier", "at": 3}, {"type": "barrier", "at": 9, "count": 2}]},
-      {"kind": "curve", "angle": 90, "radius": 10}, {"kind": "straight", "length": 10}])");
+      {"kind": "curve", "angle": 90, "radius": 10},
+      {"kind": "piece", "template": "templates/tracks/swing_bridge.json", "length": 10},
+      {"kind": "straight", "length": 10}])");
   const LevelFigures figures = LevelSurvey::Figures(layout, 5.0f);
-  EXPECT_EQ(figures.parts, 3);
-  EXPECT_NEAR(figures.length, 40.0f + 5.0f * 3.14159265f, 1e-3f);
+  EXPECT_EQ(figures.parts, 4);
+  EXPECT_NEAR(figures.length, 50.0f + 5.0f * 3.14159265f, 1e-3f);
   EXPECT_EQ(figures.features.at("barrier"), 2);
+  EXPECT_EQ(figures.features.at("swing_bridge"), 1) << "pieces count by their template";
   EXPECT_NEAR(figures.expectedSeconds, figures.length / 5.0f, 1e-3f);
 }
 
@@ -75,7 +78,15 @@ TEST(LevelSurveyTest, TheMainSceneListsNormalThenBonusLevels) {
   EXPECT_EQ(levels.front().Label(), "1");
   EXPECT_FALSE(levels.front().bonus);
   EXPECT_TRUE(levels.back().bonus);
-  EXPECT_EQ(levels.back().Label(), "b1");
+  // Bonus levels come after every normal level and count from b1.
+  int bonus = 0;
+  for (const LevelFile& level : levels) {
+    if (!level.bonus) {
+      EXPECT_EQ(bonus, 0) << level.Label() << " follows a bonus level";
+      continue;
+    }
+    EXPECT_EQ(level.Label(), "b" + std::to_string(++bonus));
+  }
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ TEST(TrackNotationTest, FaultsNameTheFileThePartAndTheField) {
       {R"([{"kind": "straight", "length": 10, "smoothing": false}])", "f.json: track[0]: smoothing: only a curve is smoothed"},
       {R"([{"kind": "curve", "angle": 30, "radius": 10, "smoothing": 1}, {"kind": "straight", "length": 10}])",
        "f.json: track[0]: smoothing: expected true or false, got 1"},
+      {R"([{"kind": "straight", "length": 10, "rise": 4}])", "f.json: track[0]: rise: only a part of kind \"piece\""},
   };
   for (const Case& c : cases) {
     const std::string error = ParseError(c.track);
@@ -193,6 +194,23 @@ TEST(TrackNotationTest, KitTemplatesHolesAndSceneryBesideTheTrack) {
     {"kind": "straight", "length": 10, "features": [{"type": "pickup", "at": 3, "lane": -12, "item": "BallRed"}]}])"));
   EXPECT_FALSE(TrackNotation::Parse(kit, "f.json", offTrack, layout, error));
   EXPECT_NE(error.find("features[0].lane: expected a number from -2.5 to 2.5"), std::string::npos) << error;
+}
+
+// An elevator's piece lifts the track after it; the parts around it keep their own colliders.
+TEST(TrackNotationTest, APieceThatRisesLiftsTheTrackAfterIt) {
+  const Json track = Json::parse(R"([
+    {"kind": "straight", "length": 10},
+    {"kind": "piece", "template": "templates/features/elevator.json", "length": 4, "origin": 2, "rise": 4},
+    {"kind": "straight", "length": 10}])");
+  TrackLayout layout;
+  std::string error;
+  ASSERT_TRUE(TrackNotation::Parse(TrackKit{}, "f.json", LevelDoc(track), layout, error)) << error;
+  const float base = layout.parts[0].end.position.y;
+  EXPECT_FLOAT_EQ(layout.parts[1].start.position.y, base);
+  EXPECT_FLOAT_EQ(layout.parts[2].start.position.y, base + 4.0f);
+  EXPECT_FLOAT_EQ(layout.parts[2].start.position.z, 14.0f);
+  EXPECT_FLOAT_EQ(layout.highestSurface, base + 4.0f);
+  EXPECT_EQ(layout.runs, 2);
 }
 
 // Coins on a sloped part are dropped onto its surface collider; on a level straight they follow

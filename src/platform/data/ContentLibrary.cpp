@@ -312,10 +312,19 @@ class ContentLibrary::FileLoader final : public LoadContext {
       return false;
     }
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-      const TypeInfo* type = TypeRegistry::Find(it.key());
-      Component* component = type != nullptr ? object.GetComponent(*type) : nullptr;
+      // "child/path/ComponentType" reaches a component below the instance's root.
+      const std::string& key = it.key();
+      const size_t slash = key.rfind('/');
+      SceneObject* owner = slash == std::string::npos ? &object : object.FindChild(key.substr(0, slash));
+      if (owner == nullptr) {
+        error = Located(objectPath_, "overrides: the instance has no child \"" + key.substr(0, slash) + "\"");
+        return false;
+      }
+      const std::string typeName = slash == std::string::npos ? key : key.substr(slash + 1);
+      const TypeInfo* type = TypeRegistry::Find(typeName);
+      Component* component = type != nullptr ? owner->GetComponent(*type) : nullptr;
       if (component == nullptr) {
-        error = Located(objectPath_, "overrides: the instance has no " + it.key() + " component");
+        error = Located(objectPath_, "overrides: the instance has no " + key + " component");
         return false;
       }
       if (!ReadComponentFields(*component, it.value(), error)) return false;

@@ -89,7 +89,8 @@ class ContentLibraryTest : public ::testing::Test {
 };
 
 TEST_F(ContentLibraryTest, LoadsASceneWithReferencesTemplatesAndRecords) {
-  Write("items/coin.json", R"({"object": {"name": "Coin", "children": [{"name": "Mesh"}],
+  Write("items/coin.json", R"({"object": {"name": "Coin", "children": [{"name": "Mesh", "children": [{"name": "Shine",
+      "components": [{"type": "ProbeComponent", "label": "shine"}]}]}],
       "components": [{"type": "ProbeComponent", "label": "coin", "target": "/Coin/Mesh"}]}})");
   Write("scene.json", R"({
     // designers may leave comments
@@ -101,7 +102,7 @@ TEST_F(ContentLibraryTest, LoadsASceneWithReferencesTemplatesAndRecords) {
       {"name": "Other", "tag": "Finish", "components": [{"type": "ProbeComponent", "label": "other",
         "peer": "/Other", "targets": ["/Hub", null]}]},
       {"instance": "items/coin.json", "name": "PlacedCoin", "position": [0, 0, 5],
-       "overrides": {"ProbeComponent": {"label": "placed"}}}
+       "overrides": {"ProbeComponent": {"label": "placed"}, "Mesh/Shine/ProbeComponent": {"label": "deep"}}}
     ]})");
   Engine engine;
   std::string error;
@@ -125,6 +126,7 @@ TEST_F(ContentLibraryTest, LoadsASceneWithReferencesTemplatesAndRecords) {
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(placed->GetComponent<ProbeComponent>()->target.Get(), placed->FindChild("Mesh"));
   EXPECT_EQ(placed->GetComponent<ProbeComponent>()->label, "placed");
+  EXPECT_EQ(placed->FindChild("Mesh/Shine")->GetComponent<ProbeComponent>()->label, "deep");
   SceneObject* copy = scene.Instantiate(*data->item.value);
   EXPECT_EQ(copy->GetComponent<ProbeComponent>()->target.Get(), copy->FindChild("Mesh"));
   // Every object was in the scene before the first creation hook ran.
@@ -132,6 +134,7 @@ TEST_F(ContentLibraryTest, LoadsASceneWithReferencesTemplatesAndRecords) {
 }
 
 TEST_F(ContentLibraryTest, FaultsNameFileObjectAndField) {
+  Write("items/coin.json", R"({"object": {"name": "Coin", "children": [{"name": "Mesh"}]}})");
   struct Case {
     const char* text;
     const char* expected;
@@ -154,6 +157,8 @@ TEST_F(ContentLibraryTest, FaultsNameFileObjectAndField) {
       {R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "item": "items/none.json"}]}]})",
        "content/scene.json: /A: DataProbe.item: content/items/none.json: missing file"},
       {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "content/scene.json: /A: position: expected [x, y, z]"},
+      {R"({"objects": [{"instance": "items/coin.json", "name": "C", "overrides": {"Rim/ProbeComponent": {}}}]})",
+       R"(content/scene.json: /C: overrides: the instance has no child "Rim")"},
       {R"({"objects": [{"name": "A", "colour": 1}]})", R"(content/scene.json: /A: unknown key "colour")"},
       {R"({"objects": [{"name": "A",)", "content/scene.json: malformed JSON at line 1"},
   };
