@@ -27,14 +27,6 @@ const char* const kPartKeys[] = {"kind",     "length",  "angle",  "radius",    "
 const char* const kKinds[] = {"straight", "curve", "piece", nullptr};
 const char* const kRoles[] = {"platform", "special", nullptr};
 
-Json Vec(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
-
-std::string PartName(size_t index, const std::string& kind) {
-  char text[32];
-  std::snprintf(text, sizeof text, "p%02zu_%s", index, kind.c_str());
-  return text;
-}
-
 // A cut or a rise of the surface at a place along a part.
 struct SurfaceBreak {
   float at = 0.0f;
