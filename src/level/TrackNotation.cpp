@@ -178,8 +178,15 @@ void LayOutSpans(TrackPartLayout& part, const TrackPieceShape& shape, std::vecto
     ++run;
   }
   addSpan(from, part.length);
-  const TrackSpan& last = part.spans.back();
-  part.end = last.shape.PoseAt(last.start, last.shape.length);
+  // A hole may run to the very end of its part: the part still ends at its full length, so the
+  // next part starts beyond the hole, not where the hole begins.
+  if (from < part.length - 1e-4f) {
+    const TrackSpan& last = part.spans.back();
+    part.end = last.shape.PoseAt(last.start, last.shape.length);
+  } else {
+    part.end = shape.PoseAt(part.start, part.length);
+    part.end.position.y += lift;
+  }
   part.end.grade = shape.grade;
 }
 

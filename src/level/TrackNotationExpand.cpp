@@ -54,6 +54,11 @@ Json PieceNode(const TrackPartLayout& part, const std::string& name) {
 
 // The centre line of a part `s` units along it, on the surface (raised by any step before it).
 TrackPose PartPoseAt(const TrackPartLayout& part, float s) {
+  if (part.spans.empty()) {
+    // A hole over the whole part: the pose is where the surface would be.
+    const TrackPieceShape shape{part.length, part.turnDegrees, part.start.grade, part.grade, 0.0f};
+    return shape.PoseAt(part.start, s);
+  }
   const TrackSpan* in = &part.spans.front();
   for (const TrackSpan& span : part.spans) {
     if (span.at <= s) in = &span;

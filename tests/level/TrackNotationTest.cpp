@@ -196,6 +196,31 @@ TEST(TrackNotationTest, KitTemplatesHolesAndSceneryBesideTheTrack) {
   EXPECT_NE(error.find("features[0].lane: expected a number from -2.5 to 2.5"), std::string::npos) << error;
 }
 
+// A hole that runs to the end of its part, or over all of it, leaves the next part where the part
+// ends: beyond the hole, with no surface of its own in between.
+TEST(TrackNotationTest, AHoleToThePartsEndLeavesTheNextPartBeyondIt) {
+  const struct {
+    const char* features;
+    size_t spans;
+  } cases[] = {{R"([{"type": "hole", "at": 4, "length": 6}])", 1u}, {R"([{"type": "hole", "at": 0, "length": 10}])", 0u}};
+  for (const auto& c : cases) {
+    const Json track = Json::parse(std::string(R"([{"kind": "straight", "length": 10, "features": )") + c.features +
+                                   R"(}, {"kind": "straight", "length": 8}])");
+    TrackLayout layout;
+    std::string error;
+    ASSERT_TRUE(TrackNotation::Parse(TrackKit{}, "f.json", LevelDoc(track), layout, error)) << error;
+    ASSERT_EQ(layout.parts.size(), 2u);
+    EXPECT_EQ(layout.parts[0].spans.size(), c.spans) << c.features;
+    EXPECT_NEAR(layout.parts[1].start.position.z, 10.0f, 1e-4f) << c.features;
+    EXPECT_NEAR(layout.parts[1].spans.front().start.position.z, 10.0f, 1e-4f) << c.features;
+  }
+  // A curve may be all hole too; its smoother's boundaries still find their places.
+  Json doc = LevelDoc(Json::parse(R"([{"kind": "curve", "angle": 30, "radius": 10,
+    "features": [{"type": "hole", "at": 0, "length": 5.23595}]}, {"kind": "straight", "length": 8}])"));
+  std::string error;
+  EXPECT_TRUE(TrackNotation::Expand(TrackKit{}, "f.json", doc, error)) << error;
+}
+
 // An elevator's piece lifts the track after it; the parts around it keep their own colliders.
 TEST(TrackNotationTest, APieceThatRisesLiftsTheTrackAfterIt) {
   const Json track = Json::parse(R"([
