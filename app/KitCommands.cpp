@@ -23,13 +23,17 @@ constexpr int kExitLost = 3;
 
 constexpr const char* kBotUsage =
     "usage: rollstack bot (--level N | --bonus N | --continue | --file LEVEL) [--seed S] [--no-steer]\n"
-    "                     [--record FILE] [--give-up SECONDS] [--noise RATE] [--buy-skin] [--trace]\n"
+    "                     [--record FILE] [--give-up SECONDS] [--noise RATE] [--buy-skin]\n"
+    "                     [--bonus-offer accept|decline] [--trace]\n"
     "                     [--window] [game options: --videos, --prefs, --journal, --data, --ads, ...]\n"
     "Plays the level headless through the pointer and prints one JSON line (level, seed, result,\n"
     "seconds, coins, items, points, and the environment, sky and track material it showed).\n"
     "--continue plays the level the preference store holds;\n"
     "--noise mixes RATE random taps, button taps and drags a second into the bot's own input;\n"
-    "--buy-skin first presses the random skin purchase in the skins panel.\n"
+    "--buy-skin first presses the random skin purchase in the skins panel;\n"
+    "--bonus-offer goes on past a won level through the result screens and the gift panel to the\n"
+    "next level, answering a bonus level offer so; an accepted one whose video pays is played to\n"
+    "its end, and the line tells it (bonusOffer, bonusLevel, bonusResult, bonusCoins, ...).\n"
     "--file plays a level file of the content folder (tests/levels/modifier_level.json) as level 1.\n"
     "--window plays in a window, so that you can watch (with --screenshot FILE and --frames or\n"
     "--seconds, a picture of the run at that moment).\n"
@@ -87,6 +91,13 @@ int RunBot(const std::vector<std::string>& args, const char* self) {
       bot.noise = std::strtod(text.c_str(), &end);
       if (text.empty() || *end != '\0' || !(bot.noise >= 0.0 && bot.noise <= 20.0)) {
         std::cerr << "rollstack bot: --noise expects random events a second from 0 to 20, got \"" << text << "\"\n"
+                  << kBotUsage;
+        return kExitUsage;
+      }
+    } else if (a == "--bonus-offer" && hasValue) {
+      bot.bonusOffer = args[++i];
+      if (bot.bonusOffer != "accept" && bot.bonusOffer != "decline") {
+        std::cerr << "rollstack bot: --bonus-offer expects accept or decline, got \"" << bot.bonusOffer << "\"\n"
                   << kBotUsage;
         return kExitUsage;
       }

@@ -27,8 +27,10 @@ constexpr const char* kUsage =
     "usage: rollstack soak --levels N [--seed S] [--jobs J]\n"
     "Plays N levels headless through the bot, J at a time (default: the core count), each job\n"
     "carrying one preference file across its levels, with random input mixed in and random seeds,\n"
-    "--ads fault modes and video answers. Prints levels, wins, losses, crashes, runs that left the\n"
-    "time scale at 0 and preferences that went backwards; exits 1 on any of those faults.\n";
+    "--ads fault modes and video answers; past a won level each run goes on through the result\n"
+    "screens, answers a bonus level offer at random and plays an accepted bonus level. Prints levels,\n"
+    "wins, losses, bonus levels, crashes, runs that left the time scale at 0 or stuck on a result\n"
+    "screen and preferences that went backwards; exits 1 on any of those faults.\n";
 
 bool ReadNumber(const std::string& flag, const char* text, long long lo, long long hi, long long& out) {
   char* end = nullptr;
@@ -86,11 +88,13 @@ std::string SelfPath(const char* argv0) {
 
 void Report(SoakTally& tally, const SoakOptions& options, int jobs, double seconds) {
   std::cout << "soak: " << tally.played << " levels in " << jobs << " jobs (seed " << options.seed << ", "
-            << static_cast<long long>(seconds) << " s): " << tally.won << " won, " << tally.lost << " lost ("
-            << tally.bonus << " bonus levels), " << tally.crashes << " crashes, " << tally.failures
-            << " failed runs, " << tally.hung << " hung, " << tally.frozen << " left the time scale at 0, "
-            << tally.backwards << " preferences went backwards; " << tally.buttonTaps << " random button taps, "
-            << tally.purchases << " skins bought\n";
+            << static_cast<long long>(seconds) << " s): " << tally.won << " won, " << tally.lost << " lost; "
+            << tally.bonus << " bonus levels played (" << tally.bonusWon << " won), " << tally.offers
+            << " bonus offers answered (" << tally.declined << " declined); " << tally.crashes << " crashes, "
+            << tally.failures << " failed runs, " << tally.hung << " hung, " << tally.frozen
+            << " left the time scale at 0, " << tally.stuck << " stuck after a win, " << tally.backwards
+            << " preferences went backwards; " << tally.buttonTaps << " random button taps, " << tally.purchases
+            << " skins bought\n";
   for (const std::string& problem : tally.problems) std::cout << "  " << problem << "\n";
 }
 

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -22,6 +23,8 @@ extern char** environ;
 namespace rs {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kExitLost = 3;  // the bot's status for a lost level
 // A child that runs this long has hung: no level takes a tenth of it, even under the sanitizers.
@@ -84,6 +87,14 @@ int NumberAfter(const std::string& text, const char* key) {
   return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + std::strlen(key));
 }
 
+std::string TextAfter(const std::string& text, const char* key) {
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return "";
+  const size_t from = at + std::strlen(key);
+  const size_t to = text.find('"', from);
+  return to == std::string::npos ? "" : text.substr(from, to - from);
+}
+
 bool ReadStore(const std::string& path, SoakSnapshot& out, std::string& error) {
   auto store = PreferenceStore::OpenReadOnly(path, error);
   if (!store) return false;
@@ -108,7 +119,8 @@ int SoakSnapshot::Get(const std::string& key) const {
 
 SoakJob::SoakJob(int number, std::string self, const std::string& folder, const SoakOptions& options,
                  long long levels, SoakTally& tally)
-    : self_(std::move(self)), prefs_(folder + "/prefs.sqlite"), out_(folder + "/out.txt"), err_(folder + "/err.txt"),
+    : self_(std::move(self)), folder_(folder), prefs_(folder + "/prefs.sqlite"), before_(folder + "/before.sqlite"),
+      out_(folder + "/out.txt"), err_(folder + "/err.txt"),
       levels_(levels), tally_(tally), random_(options.seed * 7919 + static_cast<uint64_t>(number)) {
   AdsMode mode = AdsMode::Normal;
   do {
@@ -130,22 +142,35 @@ std::vector<std::string> SoakJob::NextCommand() {
           "--videos",
           Pick(2) == 0 ? "accept" : "decline",
           "--noise",
-          std::to_string(kNoiseRates[Pick(std::size(kNoiseRates))])};
+          std::to_string(kNoiseRates[Pick(std::size(kNoiseRates))]),
+          // Past a won level the run goes on to the next one; two offers in three are taken.
+          "--bonus-offer",
+          Pick(3) == 0 ? "decline" : "accept"};
   // One run in four visits the shop first, which buys a skin whenever the wallet covers one.
   if (Pick(4) == 0) args.emplace_back("--buy-skin");
   return args;
 }
 
+void SoakJob::Fault(long long& counter, const std::string& what) {
+  // The store as the faulty run found it, so that the run can be played again.
+  std::error_code ec;
+  const std::string kept = folder_ + "/before-fault-" + std::to_string(++faults_) + ".sqlite";
+  const bool copied = fs::exists(before_, ec) && fs::copy_file(before_, kept, fs::copy_options::overwrite_existing, ec);
+  tally_.Problem(counter, what + (copied ? "\n    (the store before the run: " + kept + ")" : ""));
+}
+
 void SoakJob::Run() {
   SoakSnapshot before;
   for (long long n = 0; n < levels_; ++n) {
+    std::error_code ec;
+    if (fs::exists(prefs_, ec)) fs::copy_file(prefs_, before_, fs::copy_options::overwrite_existing, ec);
     const std::vector<std::string> args = NextCommand();
     const Outcome outcome = Play(args);
     if (!outcome.ran) continue;
     SoakSnapshot after;
     std::string error;
     if (!ReadStore(prefs_, after, error)) {
-      tally_.Problem(tally_.failures, "the preference file cannot be read after " + Join(args) + ": " + error);
+      Fault(tally_.failures, "the preference file cannot be read after " + Join(args) + ": " + error);
       continue;
     }
     Compare(before, after, outcome, Join(args));
@@ -159,46 +184,56 @@ SoakJob::Outcome SoakJob::Play(const std::vector<std::string>& args) {
     std::lock_guard<std::mutex> hold(tally_.lock);
     // A long soak says how far it has come, so that a stopped one still has its figures.
     if (++tally_.played % 100 == 0) {
-      std::cerr << "soak: " << tally_.played << " levels, " << tally_.won << " won, "
-                << tally_.crashes + tally_.failures + tally_.hung + tally_.frozen + tally_.backwards << " faults\n";
+      std::cerr << "soak: " << tally_.played << " levels, " << tally_.won << " won, " << tally_.bonus
+                << " bonus levels, " << tally_.Faults() << " faults\n";
     }
   }
   const std::string command = Join(args);
   if (status == -2) {
-    tally_.Problem(tally_.hung, "killed after running for " + std::to_string(kChildLimit.count()) + " minutes: " + command);
+    Fault(tally_.hung, "killed after running for " + std::to_string(kChildLimit.count()) + " minutes: " + command);
     return {};
   }
   if (status >= 0 && WIFSIGNALED(status)) {
-    tally_.Problem(tally_.crashes,
+    Fault(tally_.crashes,
                    std::string("crash (") + strsignal(WTERMSIG(status)) + "): " + command + ErrorTail());
     return {};
   }
   const int code = status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   const std::string line = ReadFile(out_);
   if ((code != 0 && code != kExitLost) || !Has(line, "\"result\": \"")) {
-    tally_.Problem(tally_.failures, "failed run (exit status " + std::to_string(code) + "): " + command + ErrorTail());
+    Fault(tally_.failures, "failed run (exit status " + std::to_string(code) + "): " + command + ErrorTail());
     return {};
   }
   Outcome outcome;
   outcome.ran = true;
   outcome.won = code == 0;
+  outcome.level = NumberAfter(line, "\"level\": ");
   outcome.bonus = Has(line, "\"bonus\": true");
   outcome.frozen = Has(line, "\"frozen\": true");
   outcome.buttonTaps = NumberAfter(line, "\"buttonTaps\": ");
+  outcome.bonusAnswer = TextAfter(line, "\"bonusOffer\": \"");
+  outcome.bonusOfferIndex = NumberAfter(line, "\"bonusIndex\": ");
+  outcome.bonusPlayed = Has(line, "\"bonusResult\": \"");
+  outcome.bonusWon = Has(line, "\"bonusResult\": \"won\"");
+  outcome.bonusLevel = NumberAfter(line, "\"bonusLevel\": ");
+  if (outcome.frozen) Fault(tally_.frozen, "the time scale was left at 0: " + command);
+  if (Has(line, "\"onward\": \"stuck\"")) {
+    Fault(tally_.stuck, "the result screens after a win showed no way on: " + command);
+  }
   std::lock_guard<std::mutex> hold(tally_.lock);
   ++(outcome.won ? tally_.won : tally_.lost);
-  tally_.bonus += outcome.bonus ? 1 : 0;
+  const bool playedBonus = outcome.bonus || outcome.bonusPlayed;
+  tally_.bonus += playedBonus ? 1 : 0;
+  tally_.bonusWon += (outcome.bonus && outcome.won) || outcome.bonusWon ? 1 : 0;
+  tally_.offers += outcome.bonusAnswer.empty() ? 0 : 1;
+  tally_.declined += outcome.bonusAnswer == "decline" ? 1 : 0;
   tally_.buttonTaps += outcome.buttonTaps;
-  if (outcome.frozen) {
-    ++tally_.frozen;
-    if (tally_.problems.size() < 50) tally_.problems.push_back("the time scale was left at 0: " + command);
-  }
   return outcome;
 }
 
 void SoakJob::Compare(const SoakSnapshot& before, const SoakSnapshot& after, const Outcome& outcome,
                       const std::string& command) {
-  auto backwards = [&](const std::string& what) { tally_.Problem(tally_.backwards, what + ": " + command); };
+  auto backwards = [&](const std::string& what) { Fault(tally_.backwards, what + ": " + command); };
   auto moved = [](const std::string& key, int from, int to) {
     return key + " went from " + std::to_string(from) + " to " + std::to_string(to);
   };
@@ -208,8 +243,11 @@ void SoakJob::Compare(const SoakSnapshot& before, const SoakSnapshot& after, con
     backwards("the progress (loop, level) went from (" + std::to_string(was.first) + ", " + std::to_string(was.second) +
               ") to (" + std::to_string(now.first) + ", " + std::to_string(now.second) + ")");
   }
-  // A won normal level is the next one's start, stored before the bot lets go.
+  // A won normal level is the next one's start, stored before the bot lets go; a bonus level
+  // leaves the normal progress where it was.
   if (outcome.won && !outcome.bonus && !(now > was)) backwards("a won level was not stored");
+  if (outcome.bonus && now != was) backwards("a bonus level moved the level progress");
+  CompareBonus(before, after, outcome, command);
   for (const char* key : kGrowingKeys) {
     if (after.Get(key) < before.Get(key)) backwards(moved(key, before.Get(key), after.Get(key)));
   }
@@ -223,6 +261,39 @@ void SoakJob::Compare(const SoakSnapshot& before, const SoakSnapshot& after, con
   if (bought) {
     std::lock_guard<std::mutex> hold(tally_.lock);
     tally_.purchases += after.Get("RandomPurchaseCount") - before.Get("RandomPurchaseCount");
+  }
+}
+
+void SoakJob::CompareBonus(const SoakSnapshot& before, const SoakSnapshot& after, const Outcome& outcome,
+                           const std::string& command) {
+  auto fault = [&](const std::string& what) { Fault(tally_.backwards, what + ": " + command); };
+  const int was = before.Get("BonusLevelIndex");
+  const int now = after.Get("BonusLevelIndex");
+  // The index of the bonus level played: a win steps past it, a loss keeps it for the next offer.
+  auto expectPlayed = [&](int level, bool won, const char* which) {
+    const int expected = won ? level : level - 1;
+    if (now != expected) {
+      fault(std::string("BonusLevelIndex is ") + std::to_string(now) + " after " + which + " bonus level " +
+            std::to_string(level) + " (" + std::to_string(expected) + " expected)");
+    }
+  };
+  if (outcome.bonusPlayed) {
+    expectPlayed(outcome.bonusLevel, outcome.bonusWon, outcome.bonusWon ? "winning" : "losing");
+  } else if (outcome.bonus) {
+    expectPlayed(outcome.level, outcome.won, outcome.won ? "winning" : "losing");
+  } else if (outcome.bonusAnswer == "decline") {
+    // A declined bonus level is passed over for good; after the last one the offers start again.
+    if (now != outcome.bonusOfferIndex + 1 && now != 0) {
+      fault("BonusLevelIndex is " + std::to_string(now) + " after the offer at " +
+            std::to_string(outcome.bonusOfferIndex) + " was declined");
+    }
+  } else if (now != was) {
+    fault("BonusLevelIndex went from " + std::to_string(was) + " to " + std::to_string(now) + " with no bonus level");
+  }
+  if (after.Get("PlayBonusLevel") != 0) fault("a bonus level was left due (PlayBonusLevel " +
+                                              std::to_string(after.Get("PlayBonusLevel")) + ")");
+  if (!outcome.bonusAnswer.empty() && after.Get("OfferBonusLevel") != 0) {
+    fault("the bonus offer stayed raised after it was answered");
   }
 }
 

@@ -20,14 +20,17 @@ struct SoakOptions {
 /// The figures of every job together; any thread may add to them.
 struct SoakTally {
   std::mutex lock;
-  long long played = 0, won = 0, lost = 0, bonus = 0;
-  long long crashes = 0, failures = 0, hung = 0, frozen = 0, backwards = 0;
+  long long played = 0, won = 0, lost = 0;
+  // Bonus levels played (and won), and the offers answered (and declined).
+  long long bonus = 0, bonusWon = 0, offers = 0, declined = 0;
+  long long crashes = 0, failures = 0, hung = 0, frozen = 0, backwards = 0, stuck = 0;
   long long buttonTaps = 0, purchases = 0;
   std::vector<std::string> problems;
 
   /// Counts a fault in `counter` and keeps its description (the first fifty).
   void Problem(long long& counter, const std::string& what);
-  bool Clean() const { return crashes + failures + hung + frozen + backwards == 0; }
+  long long Faults() const { return crashes + failures + hung + frozen + backwards + stuck; }
+  bool Clean() const { return Faults() == 0; }
 };
 
 /// The stored values of one preference file at one moment.
@@ -53,26 +56,43 @@ class SoakJob {
   struct Outcome {
     bool ran = false;  // exited 0 or 3 with a result line
     bool won = false;
-    bool bonus = false;
+    int level = 0;       // user-facing, or the bonus level (1-based) when `bonus`
+    bool bonus = false;  // the level the store held was a bonus level
     bool frozen = false;
     int buttonTaps = 0;
+    // Past the won level: the offer's answer ("accept", "decline" or "") and the stored bonus
+    // index it was made at, and the bonus level played after it.
+    std::string bonusAnswer;
+    int bonusOfferIndex = 0;
+    bool bonusPlayed = false;
+    bool bonusWon = false;
+    int bonusLevel = 0;  // 1-based
   };
 
   std::vector<std::string> NextCommand();
   Outcome Play(const std::vector<std::string>& args);
   void Compare(const SoakSnapshot& before, const SoakSnapshot& after, const Outcome& outcome,
                const std::string& command);
+  /// The bonus keys after a run: the index moved only as the offer's answer and the bonus level
+  /// played say, and no bonus level was left due.
+  void CompareBonus(const SoakSnapshot& before, const SoakSnapshot& after, const Outcome& outcome,
+                    const std::string& command);
   std::string ErrorTail() const;
+  /// Counts a fault and keeps a copy of the store the run started from.
+  void Fault(long long& counter, const std::string& what);
   size_t Pick(size_t n) { return static_cast<size_t>(random_() % n); }
 
   std::string self_;
+  std::string folder_;
   std::string prefs_;
+  std::string before_;  // a copy of the store as the run found it
   std::string out_;
   std::string err_;
   long long levels_;
   SoakTally& tally_;
   std::mt19937_64 random_;
   std::vector<std::string> adsModes_;
+  int faults_ = 0;
 };
 
 }  // namespace rs

@@ -60,6 +60,20 @@ constexpr double kPanelSeconds = 120.0;
 // What closes each panel that freezes the game.
 constexpr const char* kCloseActions[] = {"GameManager.OnCloseSkinButtonPressed", "GameManager.OnSettingsCloseButtonHit",
                                          "GameManager.HideSpinnerPanel"};
+// Real time the result screens, the gift panel and their videos may take before the bot calls
+// them stuck: a few videos of a few seconds and the chest's fill fit in it many times over.
+constexpr double kOnwardSeconds = 120.0;
+// A person reads a result screen for a moment before pressing on.
+constexpr double kReadMin = 0.4;
+constexpr double kReadMax = 1.0;
+constexpr const char* kAcceptBonusAction = "GameManager.OnPlayBonusLevelButtonPressed";
+constexpr const char* kDeclineBonusAction = "GameManager.OnSkipBonusLevelButtonPressed";
+// The ways on from the result screens and the gift panel, videos among them.
+constexpr const char* kOnwardActions[] = {
+    "GameManager.OnNextLevelButtonHit",       "GameManager.OnGetMoreCoinsButtonHit",
+    "GameManager.OnGiftBoostButtonHit",       "GameManager.OnGiftSkipBoostButtonHit",
+    "GameManager.OnGiftGetTheGiftButtonHit",  "GameManager.OnGiftSkipGiftButtonHit",
+    "GameManager.OnGiftGivenContinueButtonHit"};
 // A tap moves a piece in a quarter of a second; a person looks before tapping again.
 constexpr double kTapInterval = 0.45;
 // Where a tap lands: the upper half of the screen moves pieces.
@@ -207,7 +221,17 @@ void LevelBot::SampleInput(Engine& engine) {
         lastPoints_ = game_->LevelCoinCount();
         lastPointsChange_ = now;
       }
-      if (now - lastPointsChange_ >= kSettledSeconds || now - endedAt_ > kSettleLimit) phase_ = Phase::Done;
+      if (now - lastPointsChange_ >= kSettledSeconds || now - endedAt_ > kSettleLimit) {
+        CloseRun();
+        const LevelController* level = level_.Get();
+        const bool goOn = !options_.bonusOffer.empty() && !wonLevel_ && level != nullptr && !level->isBonusLevel;
+        phase_ = goOn ? Phase::Onward : Phase::Done;
+        onwardSince_ = now;
+        nextOnwardLook_ = now + std::uniform_real_distribution<double>(kReadMin, kReadMax)(random_);
+      }
+      break;
+    case Phase::Onward:
+      GoOnward(now);
       break;
     case Phase::Done:
       Finish(engine, now);
@@ -224,7 +248,8 @@ void LevelBot::FindLevel(Engine& engine) {
   LevelController* level = game_->currentLevel.Get();
   player_ = game_->player.Get();
   if (level == nullptr || player_ == nullptr || !game_->AllowPlayerUpdate()) return;
-  if (options_.storedLevel) {
+  level_ = level;
+  if (options_.storedLevel || wonLevel_) {
     result_.bonus = level->isBonusLevel;
     result_.level = level->isBonusLevel ? game_->currentBonusLevelIndex + 1 : game_->currentUserFacingLevel;
   }
@@ -320,11 +345,7 @@ void LevelBot::Shop(double now) {
     default:
       // Closing the panel before the run loads the level again: the bot looks at it afresh.
       shopped_ = true;
-      features_.clear();
-      coins_.clear();
-      coinStartY_.clear();
-      layout_.reset();
-      progress_.reset();
+      ForgetLevel();
       phase_ = Phase::WaitForLevel;
       break;
   }
@@ -552,13 +573,36 @@ int LevelBot::CountCollectedCoins() const {
   return collected;
 }
 
+void LevelBot::CloseRun() {
+  if (runClosed_) return;
+  runClosed_ = true;
+  result_.coins = CountCollectedCoins();
+  result_.points = game_ != nullptr ? game_->LevelCoinCount() : 0;
+}
+
 void LevelBot::Finish(Engine& engine, double now) {
   (void)now;
   if (result_.finished) return;
-  result_.finished = true;
+  CloseRun();
   result_.frozen = result_.frozen || FrozenWithNothingOpen();
-  result_.coins = CountCollectedCoins();
-  result_.points = game_ != nullptr ? game_->LevelCoinCount() : 0;
+  if (wonLevel_) {
+    // The bonus level's run is told as a part of the won level's.
+    const BotResult bonus = result_;
+    result_ = *wonLevel_;
+    wonLevel_.reset();
+    result_.onward = "bonus";
+    result_.bonusPlayed = true;
+    result_.bonusWon = bonus.won;
+    result_.bonusLevel = bonus.level;
+    result_.bonusSeconds = bonus.seconds;
+    result_.bonusCoins = bonus.coins;
+    result_.bonusPoints = bonus.points;
+    result_.bonusWhy = bonus.why;
+    result_.frozen = result_.frozen || bonus.frozen;
+    result_.noiseGestures += bonus.noiseGestures;
+    result_.noiseButtonTaps += bonus.noiseButtonTaps;
+  }
+  result_.finished = true;
   if (record_ != nullptr) {
     recordFailed_ = std::fflush(record_) != 0 || std::ferror(record_) != 0 || recordFailed_;
     recordFailed_ = std::fclose(record_) != 0 || recordFailed_;
@@ -568,13 +612,28 @@ void LevelBot::Finish(Engine& engine, double now) {
 }
 
 std::string LevelBot::ResultLine() const {
-  char line[512];
+  char line[2048];
   std::string extra;
   if (!result_.why.empty()) extra += ", \"why\": \"" + result_.why + "\"";
   if (result_.frozen) extra += ", \"frozen\": true";
   if (options_.noise > 0.0) {
     extra += ", \"noise\": " + std::to_string(result_.noiseGestures) +
              ", \"buttonTaps\": " + std::to_string(result_.noiseButtonTaps);
+  }
+  if (!result_.onward.empty()) extra += ", \"onward\": \"" + result_.onward + "\"";
+  if (!result_.bonusAnswer.empty()) {
+    extra += ", \"bonusOffer\": \"" + result_.bonusAnswer + "\", \"bonusIndex\": " +
+             std::to_string(result_.bonusOfferIndex);
+  }
+  if (result_.bonusPlayed) {
+    char bonus[256];
+    std::snprintf(bonus, sizeof bonus,
+                  ", \"bonusLevel\": %d, \"bonusResult\": \"%s\", \"bonusSeconds\": %.2f, \"bonusCoins\": %d, "
+                  "\"bonusPoints\": %d",
+                  result_.bonusLevel, result_.bonusWon ? "won" : "lost", result_.bonusSeconds, result_.bonusCoins,
+                  result_.bonusPoints);
+    extra += bonus;
+    if (!result_.bonusWhy.empty()) extra += ", \"bonusWhy\": \"" + result_.bonusWhy + "\"";
   }
   std::snprintf(line, sizeof line,
                 "{\"level\": %d, %s\"seed\": %llu, \"result\": \"%s\", \"seconds\": %.2f, \"coins\": %d, "
@@ -584,6 +643,85 @@ std::string LevelBot::ResultLine() const {
                 result_.coins, result_.items, result_.points, result_.environment.c_str(), result_.sky.c_str(),
                 result_.track.c_str(), extra.c_str());
   return line;
+}
+
+// ---- after a won level -----------------------------------------------------------------------
+
+void LevelBot::GoOnward(double now) {
+  if (PlayGesture(now)) return;
+  LevelController* current = game_->currentLevel.Get();
+  if (current != nullptr && current != level_.Get()) {
+    // Another level has loaded: the bonus level is played, a normal one ends the run.
+    if (current->isBonusLevel) {
+      StartBonusRun();
+    } else {
+      result_.onward = "level";
+      phase_ = Phase::Done;
+    }
+    return;
+  }
+  if (now - onwardSince_ > kOnwardSeconds) {
+    log::warn("bot: no way on from the result screens (time scale {}); the buttons a press reaches: {}",
+              Time::TimeScale(), ReachableActions());
+    result_.onward = "stuck";
+    phase_ = Phase::Done;
+    return;
+  }
+  if (Time::TimeScale() == 0.0f) {
+    // A video plays: its answer moves the game on.
+    WhileFrozen(now);
+    return;
+  }
+  frozenSince_ = -1.0;
+  if (now < nextOnwardLook_) return;
+  nextOnwardLook_ = now + std::uniform_real_distribution<double>(kReadMin, kReadMax)(random_);
+  float x = 0.0f;
+  float y = 0.0f;
+  // A panel left open over the result screen is closed first, as a player would.
+  for (const char* action : kCloseActions) {
+    if (FindButton(action, x, y)) {
+      QueueTap(now, x, y);
+      return;
+    }
+  }
+  if (result_.bonusAnswer.empty() && FindButton(kAcceptBonusAction, x, y)) {
+    // The offer: accepted at once, or declined once its decline button shows (two seconds on).
+    if (options_.bonusOffer == "accept" || FindButton(kDeclineBonusAction, x, y)) {
+      result_.bonusAnswer = options_.bonusOffer;
+      result_.bonusOfferIndex = Prefs::GetInt(prefkeys::kBonusLevelIndex, 0);
+      QueueTap(now, x, y);
+    }
+    return;
+  }
+  std::vector<Vec2> ways;
+  for (const char* action : kOnwardActions) {
+    if (FindButton(action, x, y)) ways.push_back(Vec2{x, y});
+  }
+  if (ways.empty()) return;
+  const Vec2 way = ways[std::uniform_int_distribution<size_t>(0, ways.size() - 1)(random_)];
+  QueueTap(now, way.x, way.y);
+}
+
+void LevelBot::ForgetLevel() {
+  features_.clear();
+  coins_.clear();
+  coinStartY_.clear();
+  pieces_.clear();
+  layout_.reset();
+  progress_.reset();
+  lastAlong_ = -1.0f;
+}
+
+void LevelBot::StartBonusRun() {
+  wonLevel_ = result_;
+  result_ = BotResult{};
+  result_.bonus = true;
+  runClosed_ = false;
+  frozenSince_ = -1.0;
+  gesture_.clear();
+  gestureNext_ = 0;
+  ForgetLevel();
+  phase_ = Phase::WaitForLevel;
 }
 
 // ---- random input and panels ------------------------------------------------------------------
@@ -659,12 +797,13 @@ void LevelBot::WhileFrozen(double now) {
   if (FrozenWithNothingOpen() && now - frozenSince_ > kStuckSeconds) {
     result_.why = "frozen";
     result_.frozen = true;
-    result_.seconds = Time::TimeSinceLevelLoad() - startAt_;
+    if (phase_ == Phase::Running) result_.seconds = Time::TimeSinceLevelLoad() - startAt_;
     phase_ = Phase::Done;
     return;
   }
-  // Inside a panel the random taps go on (a skin, the lottery, a video for coins, a switch).
-  if (options_.noise > 0.0 && now >= nextNoise_) {
+  // Inside a panel the random taps go on (a skin, the lottery, a video for coins, a switch); past
+  // the win the bot answers the screens itself.
+  if (options_.noise > 0.0 && phase_ == Phase::Running && now >= nextNoise_) {
     AddNoise(now);
     return;
   }
@@ -707,6 +846,19 @@ bool LevelBot::FindButton(const std::string& action, float& x, float& y) const {
     return true;
   }
   return false;
+}
+
+std::string LevelBot::ReachableActions() const {
+  std::string actions;
+  UiDrawList list;
+  list.Build(Input::ScreenWidth(), Input::ScreenHeight());
+  for (const UiDrawItem& item : list.Items()) {
+    const Button* button = list.ButtonAt(ScreenCentre(item));
+    if (button == nullptr || item.Graphic().Owner().GetComponentInParent<Button>() != button) continue;
+    const std::string name = button->onClickAction.empty() ? button->Owner().Name() : button->onClickAction;
+    if (actions.find(name) == std::string::npos) actions += (actions.empty() ? "" : ", ") + name;
+  }
+  return actions.empty() ? "none" : actions;
 }
 
 bool LevelBot::RandomButton(float& x, float& y) {

@@ -18,6 +18,7 @@ class ContentLibrary;
 class GameManager;
 class InputScript;
 class InputSystem;
+class LevelController;
 class MovableItemController;
 class MovableItemSelector;
 class PlayerController;
@@ -46,6 +47,11 @@ struct BotOptions {
   /// Before the run: open the skins panel, press the random purchase (which buys a skin when the
   /// wallet covers it), wait for its result and close the panel again, all through the pointer.
   bool buySkin = false;
+  /// After a won normal level the run goes on through the result screens as a player's would
+  /// (the next-level button, the gift panel, now and then a video button), and a bonus level
+  /// offer is answered with this: "accept" or "decline" ("" ends the run with the level, as
+  /// before). An accepted offer whose video pays plays the bonus level to its end in the same run.
+  std::string bonusOffer;
 
   /// A level file of the content folder (a test level) played as the only normal level, instead
   /// of the scene's list ("" for the list).
@@ -81,6 +87,21 @@ struct BotResult {
   std::string environment;
   std::string sky;
   std::string track;
+
+  /// With `bonusOffer`, what came after the won level: "" (nothing yet), "level" (the next normal
+  /// level loaded), "bonus" (a bonus level loaded and was played) or "stuck" (no way on showed).
+  std::string onward;
+  /// A bonus level offer was answered ("accept" or "decline"), and the stored bonus index then.
+  std::string bonusAnswer;
+  int bonusOfferIndex = -1;
+  /// The bonus level played after the offer (its `won`, `seconds`, `coins`, `points` and `why`).
+  bool bonusPlayed = false;
+  bool bonusWon = false;
+  int bonusLevel = 0;  // 1-based
+  double bonusSeconds = 0.0;
+  int bonusCoins = 0;
+  int bonusPoints = 0;
+  std::string bonusWhy;
 };
 
 /// A player that plays one level headless through the pointer alone: it presses in the lower
@@ -117,7 +138,7 @@ class LevelBot final : public EngineSystem {
   std::string ResultLine() const;
 
  private:
-  enum class Phase { WaitForLevel, Shopping, WaitToStart, Running, Settling, Done };
+  enum class Phase { WaitForLevel, Shopping, WaitToStart, Running, Settling, Onward, Done };
   struct Feature {
     const TrackFeatureLayout* layout = nullptr;
     Ref<SceneObject> object;
@@ -150,7 +171,16 @@ class LevelBot final : public EngineSystem {
   void Release(double now);
   void Push(double now, float x, bool down);
   void Push(double now, float x, float y, bool down);
+  /// The level's end: its coins and points, read before anything loads another level.
+  void CloseRun();
   void Finish(Engine& engine, double now);
+  // ---- after a won level ----
+  /// The result screens, the gift panel and the bonus offer, a button at a time; a loaded level
+  /// ends the run, or is played when it is the bonus level.
+  void GoOnward(double now);
+  /// Forgets what the bot knew of the level, so that it looks at the next one afresh.
+  void ForgetLevel();
+  void StartBonusRun();
   void Trace(double now);
   int CountCollectedCoins() const;
   // ---- random input and panels ----
@@ -164,6 +194,8 @@ class LevelBot final : public EngineSystem {
   void QueueTap(double now, float x, float y);
   /// Where a visible button with this action can be pressed (screen fractions); false for none.
   bool FindButton(const std::string& action, float& x, float& y) const;
+  /// The actions of the buttons a press would reach, for a message.
+  std::string ReachableActions() const;
   /// A random visible button's place; false when none shows.
   bool RandomButton(float& x, float& y);
 
@@ -218,6 +250,13 @@ class LevelBot final : public EngineSystem {
   int shopStep_ = 0;
   double shopStepAt_ = 0.0;
   bool shopped_ = false;
+  // The level being played, to see another one load.
+  Ref<LevelController> level_;
+  double onwardSince_ = 0.0;
+  double nextOnwardLook_ = 0.0;
+  /// While the bonus level runs: the result of the won level before it.
+  std::optional<BotResult> wonLevel_;
+  bool runClosed_ = false;
 };
 
 }  // namespace rs
