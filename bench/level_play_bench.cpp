@@ -7,6 +7,8 @@
 // level (goals under 100 ms and 16 ms). The same again with 100 items on the stack and with 1,000
 // coins along the track (a trigger each and a mesh holder that spins every frame). And level loads
 // on their own: the first of a game, and each shipped level loaded again as "replay" loads it.
+// And a level won: the bot's recorded run of level 1 with a full stack, through the end
+// platform's payout, the result screen, the gift chest and into the next level's first seconds.
 
 #include "game/GameBootstrap.h"
 #include "game/GameManager.h"
@@ -32,19 +34,30 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/Prefs.h"
 #include "game/PreferenceKeys.h"
+#include "kit/LevelBot.h"
+#include "level/LevelController.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
+#include "player/PlayerController.h"
 #include "player/PlayerStackController.h"
 #include "player/StackItemMeshController.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,7 +114,10 @@ enum class Load { Plain, FullStack, Coins };
 // What `rollstack --headless --level 1 --input FILE` puts together, built here so that every
 // frame can be timed on its own.
 struct HeadlessGame {
-  HeadlessGame() : store(PreferenceStore::OpenInMemory()), content(ROLLSTACK_BENCH_CONTENT) {
+  // `bot` plays in place of the script when given (to record a run); otherwise `scriptText` is
+  // replayed (the weaving finger when empty).
+  explicit HeadlessGame(const std::string& scriptText = "", LevelBot* bot = nullptr)
+      : store(PreferenceStore::OpenInMemory()), content(ROLLSTACK_BENCH_CONTENT), bot(bot) {
     if (!gLogReady) gLogReady = log::Init("off");
     Random::Seed(kSeed);
     ContentFolder::Set(ROLLSTACK_BENCH_CONTENT);
@@ -115,22 +131,31 @@ struct HeadlessGame {
     engine.AddSystem(&tweens);
     engine.AddSystem(&physics);
     std::string error;
-    script = InputScript::ParseReplay("weave", WeavingScript(kPressAt + kPlaySeconds + 1.0), input, error);
-    if (script != nullptr) engine.AddSystem(script.get());
+    bool scripted = false;
+    if (bot != nullptr) {
+      scripted = bot->Attach(engine, input, error);
+    } else {
+      const std::string text = scriptText.empty() ? WeavingScript(kPressAt + kPlaySeconds + 1.0) : scriptText;
+      script = InputScript::ParseReplay("weave", text, input, error);
+      if (script != nullptr) engine.AddSystem(script.get());
+      scripted = script != nullptr;
+    }
     RegisterUiComponents();
     RegisterAudioComponents();
     RegisterRenderComponents();
     RegisterPhysicsComponents();
     RegisterGameComponents();
     ContentLibrary::SetCurrent(&content);
-    ok = script != nullptr && content.LoadScene("scenes/main.json", engine.GetScene(), error) &&
-         ValidateSceneData(engine.GetScene(), error);
+    ok = scripted && content.LoadScene("scenes/main.json", engine.GetScene(), error) &&
+         ValidateSceneData(engine.GetScene(), error) &&
+         (bot == nullptr || bot->OnSceneBuilt(engine.GetScene(), content, error));
     if (ok) StartOnLevel(engine.GetScene(), 1);
     this->error = error;
   }
 
   ~HeadlessGame() {
     if (script != nullptr) engine.RemoveSystem(script.get());
+    if (bot != nullptr) bot->Detach(engine);
     sdks.reset();
     engine.RemoveSystem(&physics);
     engine.RemoveSystem(&tweens);
@@ -193,6 +218,7 @@ struct HeadlessGame {
   std::unique_ptr<DesktopSdks> sdks;
   std::unique_ptr<InputScript> script;
   ContentLibrary content;
+  LevelBot* bot = nullptr;
   bool ok = false;
   std::string error;
 };
@@ -234,6 +260,8 @@ void PlayLevel(benchmark::State& state, Load load) {
     // Tweens and pools settle into their steady state before the count starts.
     for (int i = 0; i < 60; ++i) game->engine.RunFrame(kFrame);
     const uint64_t allocationsBefore = AllocationCounter::Count();
+    // ROLLSTACK_ALLOC_TRACE=1 prints the call stack of every allocation counted here.
+    AllocationCounter::SetTracing(std::getenv("ROLLSTACK_ALLOC_TRACE") != nullptr);
     for (int i = 0; i < playFrames; ++i) {
       const double at = CpuSeconds();
       game->engine.RunFrame(kFrame);
@@ -241,6 +269,7 @@ void PlayLevel(benchmark::State& state, Load load) {
       cpu += spent;
       frameUs.push_back(spent * 1e6);
     }
+    AllocationCounter::SetTracing(false);
     allocations += AllocationCounter::Count() - allocationsBefore;
     frames += playFrames;
     state.SetIterationTime(cpu);
@@ -265,6 +294,169 @@ void BM_PlayLevel1Coins(benchmark::State& state) { PlayLevel(state, Load::Coins)
 BENCHMARK(BM_PlayLevel1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayLevel1FullStack)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayLevel1Coins)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- a level won ----------------------------------------------------------------------------
+
+// What a player who declines every offer presses from a won level's result screen to the next
+// level: "NO THANKS" or "CONTINUE", and the gift chest's skips.
+constexpr const char* kDeclineActions[] = {
+    "GameManager.OnNextLevelButtonHit", "GameManager.OnGiftSkipBoostButtonHit",
+    "GameManager.OnGiftSkipGiftButtonHit", "GameManager.OnGiftGivenContinueButtonHit",
+    "GameManager.OnSkipBonusLevelButtonPressed"};
+
+// Where a press reaches a shown button with this action, in screen pixels; false when none shows.
+bool FindButton(const std::string& action, Vec2& at) {
+  UiDrawList list;
+  list.Build(Input::ScreenWidth(), Input::ScreenHeight());
+  for (const UiDrawItem& item : list.Items()) {
+    const Button* button = item.Graphic().Owner().GetComponentInParent<Button>();
+    if (button == nullptr || button->onClickAction != action) continue;
+    const glm::vec3 c = item.rect->LocalToCanvas() * glm::vec3(item.rect->LocalRect().Center(), 1.0f);
+    const Vec2 centre = Vec2{c.x, c.y} * item.canvas->Scale();
+    if (list.ButtonAt(centre) != button) continue;
+    at = centre;
+    return true;
+  }
+  return false;
+}
+
+GameManager* ManagerOf(HeadlessGame& game) {
+  SceneObject* hub = game.engine.GetScene().Find("GameManager");
+  return hub != nullptr ? hub->GetComponent<GameManager>() : nullptr;
+}
+
+PlayerController* PlayerOf(HeadlessGame& game) {
+  SceneObject* ball = game.engine.GetScene().Find("player");
+  return ball != nullptr ? ball->GetComponent<PlayerController>() : nullptr;
+}
+
+// The frames up to the press, with the stack filled there: the same in the bot's run and in
+// every replay of its recording, so the replay plays the bot's run exactly.
+void RunToPressWithFullStack(HeadlessGame& game) {
+  game.engine.RunFrame(kFrame);
+  while (game.engine.GetTime().realtimeSinceStartup < kPressAt - 0.5 * kFrame) game.engine.RunFrame(kFrame);
+  game.FillStack();
+}
+
+// The bot's won run of level 1 with a full stack, recorded once per process.
+const std::string& WonRunRecording() {
+  static const std::string text = [] {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("rollstack-bench-bot-" + std::to_string(::getpid()) + ".jsonl");
+    BotOptions options;
+    options.level = 1;
+    options.seed = kSeed;
+    options.recordPath = path.string();
+    bool won = false;
+    {
+      LevelBot bot(options);
+      HeadlessGame game("", &bot);
+      if (!game.ok) return std::string();
+      RunToPressWithFullStack(game);
+      while (!bot.Result().finished && game.engine.GetTime().realtimeSinceStartup < 150.0) game.engine.RunFrame(kFrame);
+      won = bot.Result().won;
+    }
+    std::ifstream file(path);
+    std::stringstream recorded;
+    recorded << file.rdbuf();
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return won ? recorded.str() : std::string();
+  }();
+  return text;
+}
+
+// Level 1 played to a win by the bot's recording, with 100 items on the stack: the run, the end
+// platform cashing the stack in point by point, the result screen, the gift chest's fill, every
+// offer declined, and the next level's first seconds with the finger down. Every frame counts
+// except the one that loads the next level (loads may allocate). Also reported: allocations from
+// the win to that load.
+void BM_PlayLevel1Won(benchmark::State& state) {
+  const std::string& recording = WonRunRecording();
+  if (recording.empty()) {
+    state.SkipWithError("the bot did not win level 1 with a full stack");
+    return;
+  }
+  const bool tracing = std::getenv("ROLLSTACK_ALLOC_TRACE") != nullptr;
+  double cpu = 0.0;
+  uint64_t allocations = 0;
+  uint64_t levelEndAllocations = 0;
+  int64_t frames = 0;
+  int points = 0;
+  std::string ending;
+  for (auto _ : state) {
+    auto game = std::make_unique<HeadlessGame>(recording);
+    GameManager* manager = game->ok ? ManagerOf(*game) : nullptr;
+    PlayerController* player = game->ok ? PlayerOf(*game) : nullptr;
+    if (manager == nullptr || player == nullptr) {
+      state.SkipWithError(game->ok ? "no GameManager or player" : game->error.c_str());
+      return;
+    }
+    RunToPressWithFullStack(*game);
+    // The bot presses at about 1.3 s; tweens and pools settle for a second after that.
+    while (game->engine.GetTime().realtimeSinceStartup < 2.5) game->engine.RunFrame(kFrame);
+    const LevelController* level = manager->currentLevel.Get();
+    bool loaded = false;
+    auto frame = [&] {
+      if (!loaded) points = manager->LevelCoinCount();
+      if (tracing) std::fprintf(stderr, "(a frame)\n");
+      const uint64_t before = AllocationCounter::Count();
+      const double at = CpuSeconds();
+      if (tracing) AllocationCounter::SetTracing(true);
+      game->engine.RunFrame(kFrame);
+      AllocationCounter::SetTracing(false);
+      const double spent = CpuSeconds() - at;
+      const uint64_t made = AllocationCounter::Count() - before;
+      if (manager->currentLevel.Get() != level) {
+        if (tracing) std::fprintf(stderr, "(the allocations above were the level load's)\n");
+        loaded = true;  // the next level's load frame: not counted
+        level = manager->currentLevel.Get();
+        return;
+      }
+      cpu += spent;
+      allocations += made;
+      if (player->playerWon && !loaded) levelEndAllocations += made;
+      ++frames;
+    };
+    const double limit = game->engine.GetTime().realtimeSinceStartup + 150.0;
+    while (!player->playerWon && game->engine.GetTime().realtimeSinceStartup < limit) frame();
+    // The result screen and the gift chest: decline whatever is offered, a moment after it shows.
+    int idle = 0;
+    while (!loaded && game->engine.GetTime().realtimeSinceStartup < limit) {
+      frame();
+      if (++idle < 150) continue;
+      idle = 0;
+      for (const char* action : kDeclineActions) {
+        Vec2 at{};
+        if (!FindButton(action, at)) continue;
+        game->input.PointerDown(at);
+        frame();
+        game->input.PointerUp(at);
+        break;
+      }
+    }
+    // The next level: a press, then three seconds with the finger held a little to the side.
+    game->input.PointerDown(Vec2{0.5f * static_cast<float>(Input::ScreenWidth()), 0.2f * static_cast<float>(Input::ScreenHeight())});
+    for (int i = 0; i < 30; ++i) frame();
+    game->input.PointerMove(Vec2{0.6f * static_cast<float>(Input::ScreenWidth()), 0.2f * static_cast<float>(Input::ScreenHeight())});
+    for (int i = 0; i < 150; ++i) frame();
+    if (!loaded) {
+      state.SkipWithError("the next level never loaded");
+      return;
+    }
+    state.SetIterationTime(cpu);
+    ending = game->EndPose();
+    game.reset();
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+  state.counters["allocs_level_end"] = static_cast<double>(levelEndAllocations) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_run"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["frames_per_run"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+  state.counters["level_points"] = points;
+  state.counters["counting"] = AllocationCounter::Enabled() ? 1.0 : 0.0;
+  state.SetLabel(ending);
+}
+BENCHMARK(BM_PlayLevel1Won)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The level-load frame of a fresh game (the first one of the process reported apart: it pays for
 // first touches of memory and code), then every shipped level loaded again the way the replay

@@ -12,6 +12,9 @@ class AllocationCounter {
   static uint64_t Count();
   /// True in a binary whose operator new is counted.
   static bool Enabled();
+  /// While on, every counted allocation prints its call stack to stderr (addresses; addr2line
+  /// names them), to find what allocates in a stretch that should not.
+  static void SetTracing(bool on);
 };
 
 }  // namespace rs
