@@ -3,7 +3,9 @@
 #include "platform/core/Log.h"
 #include "platform/store/PreferenceStore.h"
 
+#include <algorithm>
 #include <memory>
+#include <span>
 
 namespace rs {
 
@@ -56,16 +58,30 @@ bool Prefs::SetInts(std::initializer_list<PrefWrite> writes) {
 bool Prefs::HasKey(std::string_view key) { return Current().HasKey(key); }
 
 Prefs::Batch& Prefs::Batch::SetInt(std::string_view key, int value) {
-  writes_.emplace_back(std::string(key), value);
+  const bool fits = overflow_.empty() && inlineCount_ < kInlineWrites && key.size() <= kInlineKeyBytes - keyBytes_;
+  if (!fits) {
+    overflow_.emplace_back(std::string(key), value);
+    return *this;
+  }
+  char* copy = keys_.data() + keyBytes_;
+  std::copy(key.begin(), key.end(), copy);
+  keyBytes_ += key.size();
+  inline_[inlineCount_++] = PrefWrite{std::string_view(copy, key.size()), value};
   return *this;
 }
 
 bool Prefs::Batch::Commit() {
-  std::vector<PrefWrite> writes;
-  writes.reserve(writes_.size());
-  for (const auto& [key, value] : writes_) writes.push_back({key, value});
-  const bool stored = Current().SetInts(writes);
-  writes_.clear();
+  bool stored = false;
+  if (overflow_.empty()) {
+    stored = Current().SetInts(std::span<const PrefWrite>(inline_.data(), inlineCount_));
+  } else {
+    std::vector<PrefWrite> writes(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(inlineCount_));
+    for (const auto& [key, value] : overflow_) writes.push_back({key, value});
+    stored = Current().SetInts(writes);
+  }
+  inlineCount_ = 0;
+  keyBytes_ = 0;
+  overflow_.clear();
   return stored;
 }
 

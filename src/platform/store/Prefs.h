@@ -3,6 +3,8 @@
 
 #include "platform/store/PrefWrite.h"
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -38,16 +40,31 @@ class Prefs {
   /// True when the key has been written.
   static bool HasKey(std::string_view key);
 
-  /// Writes gathered over a few calls and stored together by Commit, in one transaction.
+  /// Writes gathered over a few calls and stored together by Commit, in one transaction. The
+  /// keys are copied. A batch of up to kInlineWrites writes whose keys fit kInlineKeyBytes in all
+  /// (every batch the game makes in play) touches no heap; a larger one goes on in an overflow.
   class Batch {
    public:
+    static constexpr size_t kInlineWrites = 8;
+    static constexpr size_t kInlineKeyBytes = 256;
+
+    Batch() = default;
+    // The gathered writes point into the batch's own key buffer.
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
     Batch& SetInt(std::string_view key, int value);
     /// Stores every gathered write, all or none, and empties the batch. True when stored.
     bool Commit();
-    bool Empty() const { return writes_.empty(); }
+    bool Empty() const { return inlineCount_ == 0 && overflow_.empty(); }
 
    private:
-    std::vector<std::pair<std::string, int>> writes_;
+    std::array<PrefWrite, kInlineWrites> inline_{};
+    std::array<char, kInlineKeyBytes> keys_{};
+    size_t inlineCount_ = 0;
+    size_t keyBytes_ = 0;
+    // Once a write did not fit, it and every later one go here, so the order of writes holds.
+    std::vector<std::pair<std::string, int>> overflow_;
   };
 };
 
