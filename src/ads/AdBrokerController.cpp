@@ -10,6 +10,8 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/TextLabel.h"
 
+#include <charconv>
+
 namespace rs {
 
 namespace {
@@ -72,8 +74,7 @@ void AdBrokerController::OnUpdate() {
   }
   if (rvAdClosedTime > 0.0f && rvAdClosedTime < RealTimeNow() - timeToAllowForRewardResponse) {
     const bool rewarded = rvAdRewardedTime != 0.0f;
-    Log(std::string("gameManager.RewardVideoFinalResponseEvent() called from update timer... value: ") +
-        Word(rewarded));
+    Log("gameManager.RewardVideoFinalResponseEvent() called from update timer... value: ", Word(rewarded));
     enableRvTimedResponse = false;
     Answer(rewarded);
   }
@@ -84,14 +85,14 @@ void AdBrokerController::OnUpdate() {
 void AdBrokerController::Init(std::string_view appKey) { Sdks::AdMediation().Init(appKey); }
 
 void AdBrokerController::onApplicationPause(bool isPaused) {
-  Log(std::string("onApplicationPause fired... value: ") + Word(isPaused));
+  Log("onApplicationPause fired... value: ", Word(isPaused));
   Sdks::AdMediation().OnApplicationPause(isPaused);
 }
 
 bool AdBrokerController::isRewardedVideoAvailable() {
   VerifyReferenceTogameManager();
   const bool available = Sdks::AdMediation().IsRewardedVideoAvailable();
-  Log(std::string("isRewardedVideoAvailable called... value: ") + Word(available));
+  Log("isRewardedVideoAvailable called... value: ", Word(available));
   if (EditorRun()) return returnRVsAvailableForTesting;
   // Asked again: availability is never cached, not even across the log line.
   return Sdks::AdMediation().IsRewardedVideoAvailable();
@@ -169,7 +170,7 @@ void AdBrokerController::RewardedVideoAdClosedEvent() {
 
 void AdBrokerController::RewardedVideoAvailabilityChangedEvent(bool available) {
   VerifyReferenceTogameManager();
-  Log(std::string("RewardedVideoAvailabilityChangedEvent fired... value: ") + Word(available));
+  Log("RewardedVideoAvailabilityChangedEvent fired... value: ", Word(available));
 }
 
 void AdBrokerController::RewardedVideoAdStartedEvent() {
@@ -184,14 +185,16 @@ void AdBrokerController::RewardedVideoAdEndedEvent() {
 
 void AdBrokerController::RewardedVideoAdRewardedEvent(const AdPlacement& placement) {
   VerifyReferenceTogameManager();
-  Log("RewardedVideoAdRewardedEvent fired... placement: " + placement.name);
+  Log("RewardedVideoAdRewardedEvent fired... placement: ", placement.name);
   rvAdRewardedTime = RealTimeNow();
 }
 
 void AdBrokerController::RewardedVideoAdShowFailedEvent(const AdError& error) {
   VerifyReferenceTogameManager();
-  Log("RewardedVideoAdShowFailedEvent fired... Error code: " + std::to_string(error.code) +
-      " / Error Description: " + error.description);
+  char code[16];
+  const auto written = std::to_chars(code, code + sizeof code, error.code);
+  Log("RewardedVideoAdShowFailedEvent fired... Error code: ", std::string_view(code, static_cast<size_t>(written.ptr - code)),
+      " / Error Description: ", error.description);
   // A request whose video never opened gets its answer here, without a reward, so the game is
   // not left frozen at time scale 0 waiting for a close that will never come.
   if (awaitingAnswer_ && !videoOpen_) {
@@ -214,8 +217,9 @@ void AdBrokerController::Answer(bool rewardGiven) {
   if (GameManager* manager = gameManager.Get()) manager->RewardVideoFinalResponseEvent(rewardGiven);
 }
 
-void AdBrokerController::Log(const std::string& message) {
-  if (GameManager* manager = gameManager.Get()) manager->WriteToDebugText(message);
+void AdBrokerController::Log(std::string_view message, std::string_view detail, std::string_view more,
+                             std::string_view last) {
+  if (GameManager* manager = gameManager.Get()) manager->WriteToDebugText(message, detail, more, last);
 }
 
 bool AdBrokerController::EditorRun() {

@@ -71,7 +71,9 @@ class AdBrokerController : public Component {
   void RewardedVideoAdRewardedEvent(const AdPlacement& placement);
   void RewardedVideoAdShowFailedEvent(const AdError& error);
 
-  void Log(const std::string& message);
+  // The parts are joined only when the debug text shows.
+  void Log(std::string_view message, std::string_view detail = {}, std::string_view more = {},
+           std::string_view last = {});
   /// Gives the one answer of the waiting request; an answer nobody waits for is only logged.
   void Answer(bool rewardGiven);
   static bool EditorRun();

@@ -20,7 +20,9 @@
 #include "player/StackItemMeshType.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rs {
@@ -401,7 +403,12 @@ class GameManager : public Component {
   void DoHaptic(HapticKind haptic);
   void StartContinuousHaptic();
   void StopContinuousHaptic();
-  void WriteToDebugText(const std::string& message);
+  /// Adds a line of the parts (strings) to the debug text. They are joined only when the debug
+  /// text shows, so a line nobody sees costs nothing.
+  template <typename... Parts>
+  void WriteToDebugText(const Parts&... parts) {
+    if (enableDebugText && debugText) AppendDebugLine({std::string_view(parts)...});
+  }
 
   // ---- skins (GameManagerSkins.cpp) and gift (GameManagerGift.cpp) ----
   void InitSkinsUI();
@@ -458,6 +465,7 @@ class GameManager : public Component {
 
  private:
   void PreloadGame();
+  void AppendDebugLine(std::initializer_list<std::string_view> parts);
   void InstantiateShadowBall();
   void LoadLevel();
   void BuildTestLevel();

@@ -61,14 +61,17 @@ void GameManager::StartContinuousHaptic() {
 
 void GameManager::StopContinuousHaptic() { Sdks::Haptics().StopContinuous(); }
 
-void GameManager::WriteToDebugText(const std::string& message) {
-  if (!enableDebugText || !debugText) return;
+void GameManager::AppendDebugLine(std::initializer_list<std::string_view> parts) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[16];
   std::strftime(stamp, sizeof stamp, "%H:%M:%S", &local);
-  debugText->SetText(debugText->Text() + stamp + " - " + message + "\n");
+  std::string text = debugText->Text();
+  text.append(stamp).append(" - ");
+  for (std::string_view part : parts) text.append(part);
+  text.push_back('\n');
+  debugText->SetText(text);
 }
 
 }  // namespace rs

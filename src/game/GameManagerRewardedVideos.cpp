@@ -116,8 +116,8 @@ void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
   // Behind an open panel the game stays frozen until the panel closes.
   if (!UIOpen) Time::SetTimeScale(defaultTimeScale);
   if (rewardGiven) nextLevelBreakTime = static_cast<float>(Time::RealtimeSinceStartup()) + levelBreakInterval;
-  WriteToDebugText(std::string("RewardVideoFinalResponseEvent called... rewardGiven: ") +
-                   (rewardGiven ? "True" : "False") + ", rewardedVideoType: " + rewardedVideoType);
+  WriteToDebugText("RewardVideoFinalResponseEvent called... rewardGiven: ", rewardGiven ? "True" : "False",
+                   ", rewardedVideoType: ", rewardedVideoType);
   // Exact, case-sensitive comparison in this order; any other value ends here.
   const std::string& type = rewardedVideoType;
   if (type == rv::kSkip.type) {

@@ -48,6 +48,8 @@ void SetLabel(const Ref<TextLabel>& label, int value) {
 
 void GameManager::InitSkinsUI() {
   const size_t count = skinSelectButtons.size();
+  // The gift chest and the random purchase gather their candidates at the end of a level.
+  randomCandidates.reserve(count);
   if (count != skins.size()) {
     log::error("GameManager: {} skin buttons for {} skins; the panel shows the first {}", count, skins.size(),
                std::min(count, skins.size()));

@@ -12,6 +12,7 @@ namespace rs {
 namespace {
 constexpr float kSpinDegrees = 90.0f;
 constexpr float kSpinSeconds = 3.0f;
+constexpr size_t kPickupsInFlight = 16;
 }  // namespace
 
 void CameraRigController::Describe(Fields<CameraRigController>& f) {
@@ -32,6 +33,8 @@ void CameraRigController::OnCreate() {
   gameManager = FindComponentOnObject<GameManager>(GetScene(), "GameManager");
   if (RigidBody* body = target.Get()) body->SetMaxAngularVelocity(maxAngularVelocity);
   if (SceneObject* r = rotator.Get()) defaultRotatorRotation = r->Rotation();
+  // Taken pickups fly into the tracker for a moment each; a few may be on their way at once.
+  if (SceneObject* tracker = ballTracker.Get()) tracker->ReserveChildren(tracker->ChildCount() + kPickupsInFlight);
 }
 
 void CameraRigController::UpdateCameraRigPosition() {

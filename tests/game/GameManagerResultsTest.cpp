@@ -2,10 +2,12 @@
 
 #include "game/PreferenceKeys.h"
 #include "level/LevelController.h"
+#include "platform/core/AllocationCounter.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/AdsMode.h"
+#include "platform/sdk/DesktopSdks.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiActions.h"
 #include "player/CameraRigController.h"
@@ -174,6 +176,45 @@ TEST_F(ResultsTest, EachResultScreenHasItsHeadingAndTheRunsPoints) {
   EXPECT_TRUE(Shown(Game().levelFailedText));
   EXPECT_FALSE(Shown(Game().levelCompleteText));
   EXPECT_EQ(Game().runPointsText->Text(), std::to_string(Game().LevelCoinCount()));
+}
+
+// ---- nothing allocated at the level end -----------------------------------------------------
+
+// On the desktop SDKs the game ships with (the doubles log every call in text): a level won with
+// five items on the stack, the payout of each ball (score and coins in one transaction), the
+// publisher's level-completed round trip, the video check and the result screen's texts and
+// fades. The first win of the process may allocate (first uses); the second must not.
+TEST_F(ResultsTest, AWonLevelsPayoutAndResultScreenAllocateNothingAfterTheFirstWin) {
+  ASSERT_TRUE(AllocationCounter::Enabled());
+  sdks_.reset();
+  auto desktop = InstallDesktopSdks(SdkOptions{}, engine_);
+  ASSERT_TRUE(Load());
+  std::string error;
+  const Template* level = library_.LoadTemplate("tests/levels/end_level.json", error);
+  ASSERT_NE(level, nullptr) << error;
+  Game().levels = {TemplateRef{level}, TemplateRef{level}};
+  ASSERT_TRUE(RunUntil([this] { return Game().IsSdkReady() && Game().currentLevel; }, 3.0));
+  Journal::SetCurrent(nullptr);  // the journal writes text; play itself must not allocate
+  PlayerStackController& stack = *Game().playerStack->GetComponent<PlayerStackController>();
+  int firstPoints = 0;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 5; ++i) stack.AddItemToStack(Game().InstantiateNewStackItemMesh(StackItemMeshType::BallBlue, true, true));
+    Frames(2);
+    const uint64_t before = AllocationCounter::Count();
+    WinTheLevel();
+    ASSERT_TRUE(RunUntil([this] { return Shown(Game().NextLevelButton); }, 10.0));
+    Frames(150);  // the caption's fade-in
+    const uint64_t made = AllocationCounter::Count() - before;
+    if (round == 0) {
+      firstPoints = Game().LevelCoinCount();
+    } else {
+      EXPECT_EQ(made, 0u) << "allocations from the press to the result screen of a won level";
+      EXPECT_EQ(Game().LevelCoinCount(), firstPoints) << "the second run paid as the first";
+    }
+    EXPECT_EQ(Prefs().GetInt(prefkeys::kCurrentScore, 0), (round + 1) * firstPoints) << "every payout was stored";
+    Press("GameManager.OnReplayLevelButtonHit");
+    Frames(2);
+  }
 }
 
 // ---- nothing of one level reaches the next ----------------------------------------------------

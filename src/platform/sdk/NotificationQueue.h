@@ -1,6 +1,7 @@
 #pragma once
+#include "platform/tween/SmallFunction.h"
+
 #include <cstdint>
-#include <functional>
 #include <thread>
 #include <vector>
 
@@ -17,8 +18,9 @@ using NotificationTicket = uint64_t;
 /// Main thread only.
 class NotificationQueue {
  public:
-  /// A notification: runs its handlers when delivered.
-  using Action = std::function<void()>;
+  /// A notification: runs its handlers when delivered. Kept in place, so posting one in play
+  /// allocates nothing; it captures what it needs by value (a callback, a short record).
+  using Action = SmallFunction<void(), 96>;
 
   /// An empty queue that belongs to the calling (main) thread.
   NotificationQueue();
