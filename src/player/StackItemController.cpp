@@ -22,10 +22,15 @@ void StackItemController::DoWobbleCycle() {
   const float x = Random::Range(-wobbleAngleLimit, wobbleAngleLimit);
   const float z = Random::Range(-wobbleAngleLimit, wobbleAngleLimit);
   const float duration = Random::Range(minWobbleDuration, maxWobbleDuration);
+  // An empty slot is hidden, and the stack keeps most of its slots empty: their wobble keeps its
+  // clock (the next turn starts on time, with the same draws) but turns nothing until shown.
   wobble_ = Tween::RotateEuler(*pivot, Vec3{x, 0.0f, z}, duration)
                 .SetEase(Ease::InOutQuad)
+                .SetSkipWhileHidden()
                 .OnComplete([this] { DoWobbleCycle(); });
 }
+
+void StackItemController::OnEnable() { wobble_.CatchUp(); }
 
 void StackItemController::SetHeight(float height) {
   if (SceneObject* pivot = top.Get()) pivot->SetLocalPosition(Vec3{0.0f, baseItemHeight + height, 0.0f});

@@ -31,6 +31,9 @@ class StackItemController : public Component {
   /// The slot's item (first child of `centerPoint`), or nullptr.
   SceneObject* Item() const;
 
+  /// A slot shown again takes up its wobble where it is now.
+  void OnEnable() override;
+
  private:
   TweenHandle wobble_;
 };

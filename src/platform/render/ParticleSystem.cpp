@@ -146,14 +146,18 @@ void ParticleSystem::Simulate(float dt) {
   if (dt <= 0.0f) return;
   const Vec3 accel{0.0f, -9.81f * gravity, 0.0f};
   const float keep = std::max(0.0f, 1.0f - drag * dt);
+  // The living move down over the dead in place; a particle copied onto itself would cost a
+  // stalled load per particle (the copy reads back what it has just written).
   size_t alive = 0;
-  for (Particle& p : particles_) {
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    Particle& p = particles_[i];
     p.age += dt;
     if (p.age >= p.lifetime) continue;
     p.velocity = (p.velocity + accel * dt) * keep;
     p.position += p.velocity * dt;
     p.rotation += p.rotationSpeed * dt;
-    particles_[alive++] = p;
+    if (alive != i) particles_[alive] = p;
+    ++alive;
   }
   particles_.resize(alive);
   if (!emitting_) return;

@@ -35,14 +35,15 @@ void Release(ObjectId id) {
 }
 }  // namespace
 
-Object::Object() : id_(Acquire()) {}
-Object::Object(const Object&) : id_(Acquire()) {}
+Object::Object() : id_(Acquire()) { PublishGenerations(); }
+Object::Object(const Object&) : id_(Acquire()) { PublishGenerations(); }
 Object& Object::operator=(const Object&) { return *this; }
 Object::~Object() { Release(id_); }
 
-bool Object::IsAlive(ObjectId id) {
+void Object::PublishGenerations() {
   const Slots& s = GetSlots();
-  return id.slot != 0 && id.slot < s.generation.size() && s.generation[id.slot] == id.generation;
+  generations_ = s.generation.data();
+  generationCount_ = static_cast<uint32_t>(s.generation.size());
 }
 
 uint32_t Object::LiveCount() { return GetSlots().live; }

@@ -23,12 +23,20 @@ class Object {
   ObjectId Id() const { return id_; }
 
   /// True while the object with this id has not been deleted.
-  static bool IsAlive(ObjectId id);
+  static bool IsAlive(ObjectId id) {
+    return id.slot != 0 && id.slot < generationCount_ && generations_[id.slot] == id.generation;
+  }
   /// Objects alive right now (for leak checks in tests).
   static uint32_t LiveCount();
 
  private:
+  static void PublishGenerations();
+
   ObjectId id_;
+  // The generation of every slot, as the id table in Object.cpp holds it (republished whenever
+  // that table grows): every handle checks it, so the check is inline.
+  static inline const uint32_t* generations_ = nullptr;
+  static inline uint32_t generationCount_ = 0;
 };
 
 /// A weak handle to an engine object of type T: reads as none once the object is gone.

@@ -39,6 +39,13 @@ class TweenDriver {
     ApplyAny(r, progress);
   }
 
+  /// Writes the value the last update skipped while its object was hidden, if it skipped one.
+  static void CatchUp(TweenRecord& r) {
+    if (!r.writeSkipped) return;
+    r.writeSkipped = false;
+    if (TargetsAlive(r)) Write(r, Compute(r, r.skippedProgress));
+  }
+
   /// Offset factor of a punch at linear time t: thrown towards +1 first, swinging back with
   /// decaying amplitude, 0 at both ends. `vibrato` swings in all; `elasticity` scales the swings
   /// past the rest value (0: never past it, 1: as far as the other side).

@@ -56,6 +56,11 @@ void TweenControls<Self>::Play() const {
 }
 
 template <class Self>
+void TweenControls<Self>::CatchUp() const {
+  if (TweenRecord* r = Record()) TweenDriver::CatchUp(*r);
+}
+
+template <class Self>
 Self TweenControls<Self>::SetEase(Ease ease) const {
   if (TweenRecord* r = Record()) r->ease = ease;
   return Me();
@@ -87,6 +92,12 @@ Self TweenControls<Self>::SetRelative(bool relative) const {
 template <class Self>
 Self TweenControls<Self>::SetUnscaled(bool unscaled) const {
   if (TweenRecord* r = Record()) r->unscaled = unscaled;
+  return Me();
+}
+
+template <class Self>
+Self TweenControls<Self>::SetSkipWhileHidden(bool skip) const {
+  if (TweenRecord* r = Record()) r->skipHidden = skip;
   return Me();
 }
 

@@ -36,6 +36,9 @@ class TweenControls {
   void Complete() const { Kill(true); }
   void Pause() const;
   void Play() const;
+  /// Writes the value its last update skipped (SetSkipWhileHidden), if it skipped one; nothing
+  /// else runs. For an object that has just been shown again.
+  void CatchUp() const;
 
   /// The curve its value follows (default OutQuad; sequences: Linear over their timeline).
   Self SetEase(Ease ease) const;
@@ -47,6 +50,11 @@ class TweenControls {
   Self SetRelative(bool relative = true) const;
   /// Runs on unscaled time, so it moves on while the global time scale is 0.
   Self SetUnscaled(bool unscaled = true) const;
+  /// While the object it moves is inactive in the hierarchy, an update that leaves it inside a
+  /// pass writes nothing (its clock and callbacks go on as usual; the update that ends it writes
+  /// the end value, and a kill writes what was skipped). For looks that nobody sees or reads
+  /// while hidden: call CatchUp() when the object is shown again. Custom tweens write as usual.
+  Self SetSkipWhileHidden(bool skip = true) const;
   /// An id for Tween::KillId.
   Self SetId(int id) const;
   /// The object Tween::KillTarget finds it by (by default the object it animates); the tween is

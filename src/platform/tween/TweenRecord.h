@@ -88,10 +88,12 @@ struct alignas(64) TweenRecord {
   bool unscaled = false;
   bool relative = false;
   bool paused = false;
-  bool started = false;     // the delay is over and the start values are known
-  bool startKnown = false;  // start values were set by From() before the start
-  bool completed = false;   // reached its end (nested records may be rewound and complete again)
-  int loops = 1;            // kLoopForever for endless
+  bool started = false;       // the delay is over and the start values are known
+  bool startKnown = false;    // start values were set by From() before the start
+  bool completed = false;     // reached its end (nested records may be rewound and complete again)
+  bool skipHidden = false;    // no writes inside a pass while its object is inactive in the hierarchy
+  bool writeSkipped = false;  // its last update wrote nothing (it was at skippedProgress)
+  int loops = 1;              // kLoopForever for endless
   float duration = 0.0f;
   float delay = 0.0f;
   float position = 0.0f;  // seconds since the start, delay included (local time inside a sequence)
@@ -110,6 +112,7 @@ struct alignas(64) TweenRecord {
   SceneObject* object = nullptr;
   TweenValue base;   // start rotation or start value of turns and punches
   TweenValue extra;  // turn axis; punch vibrato (x) and elasticity (y); exact Euler end rotation
+  float skippedProgress = 0.0f;  // where the value was (0..1) when its write was skipped
 
   // ---- kill id and sequence links ----
   bool hasId = false;

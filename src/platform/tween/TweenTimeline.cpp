@@ -28,6 +28,8 @@ void TweenTimeline::Complete(uint32_t slot) {
 void TweenTimeline::Kill(uint32_t slot) {
   TweenRecord& r = pool_.Record(slot);
   if (r.state != TweenState::Alive) return;
+  // It stops where its last update put it, seen or not.
+  TweenDriver::CatchUp(r);
   pool_.MarkDead(slot);
   for (uint32_t c = r.firstChild; c != kNoTweenSlot; c = pool_.Record(c).next) Kill(c);
 }

@@ -232,5 +232,85 @@ TEST_F(TweenHandleTest, AKillFromACompletionDuringAKillDoesNotCutTheFirstShort) 
   EXPECT_EQ(b.LocalPosition(), Vec3{0.0f});
 }
 
+// Two twins wobble the same chain of world-space turns under turned parents; one skips its writes
+// while hidden. Whenever it is shown (and caught up), killed or past the end of a turn, it must
+// stand exactly where its twin stands, and the chain must go on with the same turns.
+struct HiddenCase {
+  const char* name;
+  int hideAt;  // frames of 0.25 s; a turn lasts 0.75 s
+  int showAt;
+  int killAt;  // -1: never
+};
+
+class Wobbler {
+ public:
+  Wobbler(SceneObject& object, bool skip) : object_(object), skip_(skip) { Next(); }
+  void Next() {
+    const float x = static_cast<float>(turns_ % 3) * 2.0f - 2.5f;
+    ++turns_;
+    handle_ = Tween::RotateEuler(object_, Vec3{x, 0.0f, -x * 0.5f}, 0.75f)
+                  .SetEase(Ease::InOutQuad)
+                  .SetSkipWhileHidden(skip_)
+                  .OnComplete([this] { Next(); });
+  }
+  TweenHandle handle_;
+  int turns_ = 0;
+
+ private:
+  SceneObject& object_;
+  bool skip_;
+};
+
+void ExpectSameBits(const Quat& a, const Quat& b) {
+  EXPECT_EQ(a.w, b.w);
+  EXPECT_EQ(a.x, b.x);
+  EXPECT_EQ(a.y, b.y);
+  EXPECT_EQ(a.z, b.z);
+}
+
+TEST_F(TweenHandleTest, SkippingWhileHiddenLeavesEverythingShownAsIfItHadRun) {
+  const HiddenCase cases[] = {
+      {"hidden inside one turn", 1, 2, -1},
+      {"hidden across the ends of turns", 1, 8, -1},
+      {"shown again just after an end", 2, 6, -1},
+      {"killed while hidden stops where its last update was", 1, 9, 5},
+  };
+  for (const HiddenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& holderA = Make("holderA");
+    SceneObject& holderB = Make("holderB");
+    holderA.SetRotation(math::Euler(20.0f, 35.0f, -10.0f));
+    holderB.SetRotation(math::Euler(20.0f, 35.0f, -10.0f));
+    SceneObject& a = *engine_.GetScene().CreateObject("a", &holderA);
+    SceneObject& b = *engine_.GetScene().CreateObject("b", &holderB);
+    Wobbler skipping(a, true);
+    Wobbler plain(b, false);
+    for (int frame = 0; frame < 12; ++frame) {
+      SCOPED_TRACE(frame);
+      if (frame == c.hideAt) holderA.SetActive(false);
+      if (frame == c.killAt) {
+        skipping.handle_.Kill();
+        plain.handle_.Kill();
+        ExpectSameBits(a.LocalRotation(), b.LocalRotation());
+      }
+      if (frame == c.showAt) {
+        holderA.SetActive(true);
+        skipping.handle_.CatchUp();
+        ExpectSameBits(a.LocalRotation(), b.LocalRotation());
+      }
+      const Quat before = a.LocalRotation();
+      Frame();
+      EXPECT_EQ(skipping.turns_, plain.turns_);
+      if (a.ActiveInHierarchy()) ExpectSameBits(a.LocalRotation(), b.LocalRotation());
+      // Inside a turn a hidden twin is left alone (the third frame of each turn is its end).
+      if (!a.ActiveInHierarchy() && c.killAt < 0 && frame % 3 != 2) ExpectSameBits(a.LocalRotation(), before);
+    }
+    Tween::KillAll();
+    engine_.GetScene().Destroy(&holderA);
+    engine_.GetScene().Destroy(&holderB);
+    Frame();
+  }
+}
+
 }  // namespace
 }  // namespace rs
