@@ -30,15 +30,17 @@ constexpr const char* kMainScene = "scenes/main.json";
 
 // Ends the run at the end of the frame in which its journal or recording was cut short (a full
 // disk): a bot or CI reads that file, so playing on would only make a run that has to fail longer.
+// A level that cannot be built ends it too, as a broken level file stops the start-up.
 class GameRuntime::CutShortWatch final : public EngineSystem {
  public:
-  explicit CutShortWatch(const GameRuntime& runtime) : runtime_(runtime) {}
+  explicit CutShortWatch(GameRuntime& runtime) : runtime_(runtime) {}
   void EndFrame(Engine& engine) override {
-    if (!runtime_.CutShortOutput().empty()) engine.RequestQuit();
+    if (runtime_.levelFault_.empty() && runtime_.game_) runtime_.levelFault_ = runtime_.game_->LevelFault();
+    if (!runtime_.CutShortOutput().empty() || !runtime_.levelFault_.empty()) engine.RequestQuit();
   }
 
  private:
-  const GameRuntime& runtime_;
+  GameRuntime& runtime_;
 };
 
 GameRuntime::GameRuntime(const AppOptions& options) : options_(options) {}
@@ -137,9 +139,10 @@ bool GameRuntime::BuildScene(Engine& engine, std::string& error) {
     error = content_->DisplayPath(kMainScene) + ": " + error;
     return false;
   }
+  SceneObject* hub = engine.GetScene().Find("GameManager");
+  GameManager* manager = hub != nullptr ? hub->GetComponent<GameManager>() : nullptr;
+  game_ = manager;
   if (options_.level) {
-    SceneObject* hub = engine.GetScene().Find("GameManager");
-    GameManager* manager = hub != nullptr ? hub->GetComponent<GameManager>() : nullptr;
     if (manager == nullptr || !LevelJump::Apply(*manager, *options_.level, error)) {
       error = "--level " + std::to_string(*options_.level) + ": " + (manager == nullptr ? "no GameManager" : error);
       return false;
@@ -165,6 +168,11 @@ std::string GameRuntime::CutShortOutput() const {
 
 int GameRuntime::FinalStatus(std::ostream& err) {
   if (inputScript_ != nullptr) inputScript_->FlushRecording();
+  if (!levelFault_.empty()) {
+    err << "rollstack: a level could not be built: " << levelFault_
+        << " (fix the content file, or point --data at a good content folder)\n";
+    return kExitFailure;
+  }
   const std::string cutShort = CutShortOutput();
   if (cutShort.empty()) return 0;
   err << "rollstack: " << cutShort << " was cut short (a write failed, see the log); it is incomplete\n";

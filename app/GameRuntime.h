@@ -3,6 +3,7 @@
 // the SDKs, the tween and physics systems, input scripts and the content library. It hooks into
 // the shell's App and takes things down in the order they depend on each other.
 
+#include "platform/scene/Object.h"
 #include "platform/shell/AppOptions.h"
 
 #include <memory>
@@ -15,6 +16,7 @@ class App;
 class ContentLibrary;
 class DesktopSdks;
 class Engine;
+class GameManager;
 class InputScript;
 class LevelBot;
 class Journal;
@@ -33,7 +35,8 @@ class GameRuntime {
   void UseBot(LevelBot* bot) { bot_ = bot; }
 
   /// After App::Run returned 0: kExitFailure with a message on `err` when the journal or the
-  /// input recording was cut short (whoever reads it relies on it), else 0.
+  /// input recording was cut short (whoever reads it relies on it) or a level could not be built,
+  /// else 0.
   int FinalStatus(std::ostream& err);
 
  private:
@@ -55,6 +58,9 @@ class GameRuntime {
   std::unique_ptr<ContentLibrary> content_;
   std::unique_ptr<CutShortWatch> watch_;
   LevelBot* bot_ = nullptr;
+  Ref<GameManager> game_;
+  /// The first level the game could not build (read from the game at the end of each frame).
+  std::string levelFault_;
 };
 
 }  // namespace rs

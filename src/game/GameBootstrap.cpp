@@ -31,34 +31,25 @@ void RegisterGameComponents() {
 
 namespace {
 
-struct LevelEntry {
-  const LevelController* level = nullptr;
-  std::string where;  // "levels[2] (content/levels/level03.json)"
-};
+/// "levels[2]".
+std::string EntryName(const char* field, size_t index) { return std::string(field) + "[" + std::to_string(index) + "]"; }
 
-bool CollectLevels(const std::vector<TemplateRef>& list, const char* field, std::vector<LevelEntry>& out,
-                   std::string& error) {
+bool CheckListNamesLevels(const std::vector<DeferredTemplateRef>& list, const char* field, std::string& error) {
   if (list.empty()) {
     error = std::string("GameManager.") + field + " is empty: the game needs at least one level there";
     return false;
   }
   for (size_t i = 0; i < list.size(); ++i) {
-    const std::string where = std::string(field) + "[" + std::to_string(i) + "]";
     if (!list[i]) {
-      error = "GameManager." + where + " names no level template";
+      error = "GameManager." + EntryName(field, i) + " names no level template";
       return false;
     }
-    const auto* level = list[i]->Root().GetComponent<LevelController>();
-    if (level == nullptr) {
-      error = "GameManager." + where + " (" + list[i]->Source() + ") has no LevelController on its root";
-      return false;
-    }
-    out.push_back(LevelEntry{level, where + " (" + list[i]->Source() + ")"});
   }
   return true;
 }
 
-bool CheckLevels(const GameManager& manager, const std::vector<LevelEntry>& levels, std::string& error) {
+bool CheckLevelRules(const GameManager& manager, const LevelController& level, const std::string& where,
+                     std::string& error) {
   std::set<StackItemMeshType> kinds;
   for (const TemplateRef& item : manager.stackItemMeshTemplates) {
     if (!item) continue;
@@ -67,31 +58,26 @@ bool CheckLevels(const GameManager& manager, const std::vector<LevelEntry>& leve
   const bool hasCycleMembers = std::any_of(
       manager.environmentLightingSchemes.begin(), manager.environmentLightingSchemes.end(),
       [](const EnvironmentLightingScheme& s) { return s.schemeName == AmbientLightingSchemeName::GradientCycleMember; });
-  for (const LevelEntry& entry : levels) {
-    const LevelController& level = *entry.level;
-    if (!kinds.contains(level.startingPlayerStackItemType)) {
-      error = entry.where + ": its startingPlayerStackItemType (" +
-              std::to_string(static_cast<int>(level.startingPlayerStackItemType)) +
-              ") has no template in GameManager.stackItemMeshTemplates";
-      return false;
-    }
-    if (level.environmentLightingScheme == AmbientLightingSchemeName::GradientCycleMember && !hasCycleMembers) {
-      error = entry.where +
-              " uses the GradientCycleMember lighting, but no entry of GameManager.environmentLightingSchemes "
-              "carries that name";
-      return false;
-    }
-    if (level.trackColorSchemeId < 0 ||
-        static_cast<size_t>(level.trackColorSchemeId) >= manager.trackColorSchemes.size()) {
-      error = entry.where + ": trackColorSchemeId " + std::to_string(level.trackColorSchemeId) +
-              " names none of the " + std::to_string(manager.trackColorSchemes.size()) +
-              " entries of GameManager.trackColorSchemes";
-      return false;
-    }
-    if (const std::string fault = MovableItemController::FindConfigurationFault(level.Owner()); !fault.empty()) {
-      error = entry.where + ": " + fault;
-      return false;
-    }
+  if (!kinds.contains(level.startingPlayerStackItemType)) {
+    error = where + ": its startingPlayerStackItemType (" +
+            std::to_string(static_cast<int>(level.startingPlayerStackItemType)) +
+            ") has no template in GameManager.stackItemMeshTemplates";
+    return false;
+  }
+  if (level.environmentLightingScheme == AmbientLightingSchemeName::GradientCycleMember && !hasCycleMembers) {
+    error = where +
+            " uses the GradientCycleMember lighting, but no entry of GameManager.environmentLightingSchemes "
+            "carries that name";
+    return false;
+  }
+  if (level.trackColorSchemeId < 0 || static_cast<size_t>(level.trackColorSchemeId) >= manager.trackColorSchemes.size()) {
+    error = where + ": trackColorSchemeId " + std::to_string(level.trackColorSchemeId) + " names none of the " +
+            std::to_string(manager.trackColorSchemes.size()) + " entries of GameManager.trackColorSchemes";
+    return false;
+  }
+  if (const std::string fault = MovableItemController::FindConfigurationFault(level.Owner()); !fault.empty()) {
+    error = where + ": " + fault;
+    return false;
   }
   return true;
 }
@@ -120,27 +106,33 @@ std::vector<const SceneObject*> WaterAround(const GameManager& manager, const Le
 }
 
 /// Water must lie below every track surface: a ball rolling under water looks broken.
-bool CheckWater(const GameManager& manager, const std::vector<LevelEntry>& levels, std::string& error) {
-  for (const LevelEntry& entry : levels) {
-    const LevelController& level = *entry.level;
-    float lowest = 0.0f;
-    if (!level.trackParts || !TrackBounds::LowestSurfaceY(*level.trackParts, lowest)) continue;
-    for (const SceneObject* water : WaterAround(manager, level)) {
-      const float height = water->Position().y;
-      if (height < lowest) continue;
-      error = entry.where + ": its track surface reaches down to y = " + std::to_string(lowest) + ", but the water " +
-              water->Path() + " lies at y = " + std::to_string(height) + "; water must lie below every track surface";
-      return false;
-    }
+bool CheckWater(const GameManager& manager, const LevelController& level, const std::string& where, std::string& error) {
+  float lowest = 0.0f;
+  if (!level.trackParts || !TrackBounds::LowestSurfaceY(*level.trackParts, lowest)) return true;
+  for (const SceneObject* water : WaterAround(manager, level)) {
+    const float height = water->Position().y;
+    if (height < lowest) continue;
+    error = where + ": its track surface reaches down to y = " + std::to_string(lowest) + ", but the water " +
+            water->Path() + " lies at y = " + std::to_string(height) + "; water must lie below every track surface";
+    return false;
   }
   return true;
+}
+
+bool CheckPlayedLevel(const GameManager& manager, const LevelController& level, const std::string& where,
+                      std::string& error) {
+  return CheckLevelRules(manager, level, where, error) && CheckWater(manager, level, where, error);
+}
+
+GameManager* ManagerOf(Scene& scene) {
+  SceneObject* holder = scene.Find("GameManager");
+  return holder != nullptr ? holder->GetComponent<GameManager>() : nullptr;
 }
 
 }  // namespace
 
 bool ValidateSceneData(Scene& scene, std::string& error) {
-  SceneObject* holder = scene.Find("GameManager");
-  GameManager* manager = holder != nullptr ? holder->GetComponent<GameManager>() : nullptr;
+  GameManager* manager = ManagerOf(scene);
   if (manager == nullptr) {
     error = "the scene has no object \"GameManager\" carrying a GameManager";
     return false;
@@ -150,18 +142,20 @@ bool ValidateSceneData(Scene& scene, std::string& error) {
     error = "the scene has no object \"AdBroker\" carrying an AdBrokerController";
     return false;
   }
-  std::vector<LevelEntry> levels;
-  if (!CollectLevels(manager->levels, "levels", levels, error)) return false;
-  if (!CollectLevels(manager->bonusLevels, "bonusLevels", levels, error)) return false;
+  // The listed levels are built and checked when first played (CheckLevelData): reading every
+  // level file here would make each start-up pay for the whole campaign.
+  if (!CheckListNamesLevels(manager->levels, "levels", error)) return false;
+  if (!CheckListNamesLevels(manager->bonusLevels, "bonusLevels", error)) return false;
   if (manager->enableTestMode) {
     if (!manager->currentLevel) {
       error = "GameManager.enableTestMode is set but currentLevel names no level in the scene";
       return false;
     }
-    levels.push_back(LevelEntry{manager->currentLevel.Get(), "the test level " + manager->currentLevel->Owner().Path()});
+    if (!CheckPlayedLevel(*manager, *manager->currentLevel, "the test level " + manager->currentLevel->Owner().Path(),
+                          error)) {
+      return false;
+    }
   }
-  if (!CheckLevels(*manager, levels, error)) return false;
-  if (!CheckWater(*manager, levels, error)) return false;
   const bool hasTrackCycle =
       std::any_of(manager->trackColorSchemes.begin(), manager->trackColorSchemes.end(),
                   [](const TrackColorScheme& s) { return s.includeInProgressionCycle; });
@@ -182,9 +176,37 @@ bool ValidateSceneData(Scene& scene, std::string& error) {
   return true;
 }
 
+bool CheckLevelData(const GameManager& manager, const Template& level, const std::string& where, std::string& error) {
+  const auto* controller = level.Root().GetComponent<LevelController>();
+  if (controller == nullptr) {
+    error = "GameManager." + where + " has no LevelController on its root";
+    return false;
+  }
+  return CheckPlayedLevel(manager, *controller, where, error);
+}
+
+bool ValidateEveryLevel(Scene& scene, std::string& error) {
+  GameManager* manager = ManagerOf(scene);
+  if (manager == nullptr) {
+    error = "the scene has no object \"GameManager\" carrying a GameManager";
+    return false;
+  }
+  for (const char* field : {"levels", "bonusLevels"}) {
+    const std::vector<DeferredTemplateRef>& list = std::string(field) == "levels" ? manager->levels : manager->bonusLevels;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Template* level = list[i].Get(error);
+      if (level == nullptr) {
+        error = "GameManager." + EntryName(field, i) + ": " + error;
+        return false;
+      }
+      if (!CheckLevelData(*manager, *level, EntryName(field, i) + " (" + level->Source() + ")", error)) return false;
+    }
+  }
+  return true;
+}
+
 void StartOnLevel(Scene& scene, int level) {
-  SceneObject* holder = scene.Find("GameManager");
-  GameManager* manager = holder != nullptr ? holder->GetComponent<GameManager>() : nullptr;
+  GameManager* manager = ManagerOf(scene);
   if (manager == nullptr) return;
   std::string error;
   if (!LevelJump::Apply(*manager, level, error)) log::error("{}", error);

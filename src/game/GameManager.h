@@ -11,6 +11,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/DeferredTemplateRef.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/sdk/HapticKind.h"
 #include "platform/sdk/PublisherSdk.h"
@@ -59,8 +60,8 @@ class GameManager : public Component {
   // ---- data model, in the order of its design ----
   bool enableTestMode = false;
   Ref<LevelController> currentLevel;
-  /// Level templates (root carries a LevelController), in play order.
-  std::vector<TemplateRef> levels;
+  /// Level templates (root carries a LevelController), in play order; each is read when first needed.
+  std::vector<DeferredTemplateRef> levels;
   int testABTestLevelsValue = 0;
   std::vector<ABTestTrack> abTestTracks;
   bool enableSkinsCheat = false;
@@ -69,7 +70,7 @@ class GameManager : public Component {
   int currentLevelLoopIndex = 0;
   int currentUserFacingLevelIndex = 0;
   int currentUserFacingLevel = 0;
-  std::vector<TemplateRef> bonusLevels;
+  std::vector<DeferredTemplateRef> bonusLevels;
   int showBonusLevelOfferEveryNlevels = 5;
   int currentBonusLevelIndex = 0;
   int bonusLevelExtraCoinsRVMultiplier = 5;
@@ -462,6 +463,12 @@ class GameManager : public Component {
   /// Reads the two cycles' last-change levels from the store again: for a tool that rewrote them
   /// after creation and before the first level load (`--level N`).
   void ReloadCycleChangeLevels();
+  /// Entry `index` of `levels` or `bonusLevels`, built and checked (CheckLevelData) the first time
+  /// it is asked for; nullptr when its file or its data is broken: the fault, naming the file and
+  /// the place, is logged and kept in LevelFault().
+  const Template* LevelTemplate(const std::vector<DeferredTemplateRef>& list, size_t index);
+  /// The first level fault of the run; empty while every level asked for was sound.
+  const std::string& LevelFault() const { return levelFault; }
 
  private:
   void PreloadGame();
@@ -476,7 +483,7 @@ class GameManager : public Component {
   void AdvanceLightingCycle();
   void AdvanceTrackColorCycle();
   void DestroyCurrentLevel();
-  LevelController* InstantiateLevel(const TemplateRef& levelTemplate);
+  LevelController* InstantiateLevel(const Template* levelTemplate);
   int GetCurrentScore();
   /// Folds the older per-level scores into the cumulative score, once; normal loads only.
   void MigrateOldScores();
@@ -556,6 +563,9 @@ class GameManager : public Component {
   TweenHandle randomSelectionSequence;
   /// The lottery's purchase reached the store (read by CompleteRandomSelectionProcess).
   bool randomPurchaseStored = false;
+  /// Levels built and found sound (LevelTemplate checks each once).
+  std::vector<const Template*> checkedLevels;
+  std::string levelFault;
 };
 
 }  // namespace rs

@@ -3,6 +3,7 @@
 
 #include "game/GameManager.h"
 
+#include "game/GameBootstrap.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "game/GameUi.h"
@@ -138,7 +139,7 @@ void GameManager::BuildBonusLevel() {
     currentBonusLevelIndex = 0;
     Prefs::SetInt(prefkeys::kBonusLevelIndex, 0);
   }
-  currentLevel = InstantiateLevel(bonusLevels[static_cast<size_t>(currentBonusLevelIndex)]);
+  currentLevel = InstantiateLevel(LevelTemplate(bonusLevels, static_cast<size_t>(currentBonusLevelIndex)));
   if (!currentLevel) return;
   currentLevel->InitLevel(this);
   SetLabel(levelText, "BONUS LEVEL");
@@ -171,7 +172,7 @@ void GameManager::BuildNormalLevel() {
   currentUserFacingLevel = math::SaturatingAdd(currentUserFacingLevelIndex, 1);
   MigrateOldScores();
 
-  currentLevel = InstantiateLevel(levels[static_cast<size_t>(currentLevelIndex)]);
+  currentLevel = InstantiateLevel(LevelTemplate(levels, static_cast<size_t>(currentLevelIndex)));
   if (!currentLevel) return;
   currentLevel->InitLevel(this);
   SetLabel(levelText, "LEVEL " + std::to_string(currentUserFacingLevel));
@@ -213,12 +214,29 @@ void GameManager::DestroyCurrentLevel() {
   currentLevel = nullptr;
 }
 
-LevelController* GameManager::InstantiateLevel(const TemplateRef& levelTemplate) {
-  if (!levelTemplate) {
-    log::error("GameManager: a level entry names no template");
-    return nullptr;
+const Template* GameManager::LevelTemplate(const std::vector<DeferredTemplateRef>& list, size_t index) {
+  if (index >= list.size()) return nullptr;
+  const char* field = &list == &bonusLevels ? "bonusLevels" : "levels";
+  const std::string where = std::string(field) + "[" + std::to_string(index) + "]";
+  std::string error;
+  const Template* level = list[index].Get(error);
+  if (level != nullptr && std::find(checkedLevels.begin(), checkedLevels.end(), level) != checkedLevels.end()) {
+    return level;
   }
-  SceneObject* root = GetScene()->Instantiate(*levelTemplate.value);
+  if (level == nullptr) {
+    error = "GameManager." + where + ": " + error;
+  } else if (CheckLevelData(*this, *level, where + " (" + level->Source() + ")", error)) {
+    checkedLevels.push_back(level);
+    return level;
+  }
+  log::error("{}", error);
+  if (levelFault.empty()) levelFault = error;
+  return nullptr;
+}
+
+LevelController* GameManager::InstantiateLevel(const Template* levelTemplate) {
+  if (levelTemplate == nullptr) return nullptr;  // LevelTemplate said why
+  SceneObject* root = GetScene()->Instantiate(*levelTemplate);
   if (root != nullptr) ParticleSystem::MakeRoomBelow(*root);  // effects shown later in the run
   auto* level = root != nullptr ? root->GetComponent<LevelController>() : nullptr;
   if (level == nullptr) {

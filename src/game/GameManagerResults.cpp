@@ -186,8 +186,9 @@ void GameManager::ShowBonusLevelOffer() {
   gameui::SetShown(bonusLevelOfferPanel, true);
   const int stored = Prefs::GetInt(prefkeys::kBonusLevelIndex, 0);
   const size_t index = stored >= 0 && static_cast<size_t>(stored) < bonusLevels.size() ? static_cast<size_t>(stored) : 0;
-  if (Image* image = bonusLevelImage.Get(); image != nullptr && index < bonusLevels.size() && bonusLevels[index]) {
-    const auto* level = bonusLevels[index]->Root().GetComponent<LevelController>();
+  const Template* offered = LevelTemplate(bonusLevels, index);
+  if (Image* image = bonusLevelImage.Get(); image != nullptr && offered != nullptr) {
+    const auto* level = offered->Root().GetComponent<LevelController>();
     image->SetSprite(level != nullptr ? level->bonusLevelSprite.value : nullptr);
   }
   gameui::SetShown(skipBonusLevelButton, false);

@@ -254,10 +254,12 @@ void LevelBot::FindLevel(Engine& engine) {
     result_.level = level->isBonusLevel ? game_->currentBonusLevelIndex + 1 : game_->currentUserFacingLevel;
   }
 
-  const std::vector<TemplateRef>& list = level->isBonusLevel ? game_->bonusLevels : game_->levels;
+  const std::vector<DeferredTemplateRef>& list = level->isBonusLevel ? game_->bonusLevels : game_->levels;
   const int index = level->isBonusLevel ? game_->currentBonusLevelIndex : game_->currentLevelIndex;
-  if (library_ != nullptr && index >= 0 && static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)]) {
-    const std::string& source = list[static_cast<size_t>(index)]->Source();
+  const Template* played =
+      index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)].Built() : nullptr;
+  if (library_ != nullptr && played != nullptr) {
+    const std::string& source = played->Source();
     const std::string relative = source.substr(source.find('/') + 1);
     TrackLayout layout;
     std::string error;

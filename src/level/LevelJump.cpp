@@ -25,8 +25,8 @@ struct CycleReplay {
   }
 };
 
-bool UsesLightingCycle(const TemplateRef& level) {
-  const LevelController* controller = level ? level->Root().GetComponent<LevelController>() : nullptr;
+bool UsesLightingCycle(const Template* level) {
+  const LevelController* controller = level != nullptr ? level->Root().GetComponent<LevelController>() : nullptr;
   return controller != nullptr &&
          controller->environmentLightingScheme == AmbientLightingSchemeName::GradientCycleMember;
 }
@@ -47,7 +47,12 @@ bool LevelJump::Apply(GameManager& manager, int userFacingLevel, std::string& er
   CycleReplay track{manager.cycleTrackColorSchemeEveryNLevels, manager.cycledTrackColorSchemes.size()};
   // Levels before N only: the load of level N takes its own step, as in play.
   for (int n = 0; n < userFacingLevel - 1; ++n) {
-    if (UsesLightingCycle(manager.levels[static_cast<size_t>(n % count)])) lighting.LevelLoads(n);
+    const Template* level = manager.LevelTemplate(manager.levels, static_cast<size_t>(n % count));
+    if (level == nullptr) {
+      error = manager.LevelFault();
+      return false;
+    }
+    if (UsesLightingCycle(level)) lighting.LevelLoads(n);
     track.LevelLoads(n);
   }
   const int n = userFacingLevel - 1;

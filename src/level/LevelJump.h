@@ -13,7 +13,8 @@ class GameManager;
 /// cycles' last-change levels, read when it was created, are read again.
 class LevelJump {
  public:
-  /// False with `error` when N is below 1 or the GameManager has no levels.
+  /// False with `error` when N is below 1, the GameManager has no levels, or a level before N
+  /// (whose lighting the jump replays) cannot be built.
   static bool Apply(GameManager& manager, int userFacingLevel, std::string& error);
 };
 

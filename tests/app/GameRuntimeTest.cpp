@@ -12,11 +12,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace rs::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class GameRuntimeTest : public test::TempFolderTest {
  protected:
@@ -63,6 +69,41 @@ TEST_F(GameRuntimeTest, ACorruptStoreIsReportedOnceAndTheGameStartsFresh) {
     ++reports;
   }
   EXPECT_EQ(reports, 1u) << run.output;
+}
+
+TEST_F(GameRuntimeTest, ABrokenLevelFileFailsTheRunThatPlaysItNamingFileAndPlace) {
+  // The shipped content with level 2 broken: links to all of it, the level list copied.
+  const char* shipped = std::getenv("ROLLSTACK_CONTENT");
+  if (shipped == nullptr) GTEST_SKIP() << "needs ROLLSTACK_CONTENT (set by ctest)";
+  const fs::path content = fs::path(dir_) / "content";
+  fs::create_directories(content / "levels");
+  for (const fs::directory_entry& entry : fs::directory_iterator(shipped)) {
+    if (entry.path().filename() != "levels") fs::create_directory_symlink(entry.path(), content / entry.path().filename());
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(shipped) / "levels")) {
+    fs::create_symlink(entry.path(), content / "levels" / entry.path().filename());
+  }
+  std::string level = Bytes(fs::path(shipped) / "levels" / "level_02.json");
+  const std::string speed = "\"MaximumVelocity\": 9";
+  const size_t field = level.find(speed);
+  ASSERT_NE(field, std::string::npos);
+  level.replace(field, speed.size(), "\"MaximumVelocity\": \"fast\"");
+  fs::remove(content / "levels" / "level_02.json");
+  std::ofstream(content / "levels" / "level_02.json") << level;
+  const auto run = [&](const char* level) {
+    return RunGame({"--headless", "--frames", "60", "--log-level", "warn", "--prefs", Store(), "--level", level,
+                    "--data", content.string()},
+                   Env());
+  };
+  // A run that never plays it is not held up by it: levels are read when first played.
+  const GameExit first = run("1");
+  EXPECT_EQ(first.status, 0) << first.output;
+  const GameExit second = run("2");
+  EXPECT_EQ(second.status, 1) << second.output;
+  EXPECT_NE(second.output.find("GameManager.levels[1]: content/levels/level_02.json: /Level02: "
+                               "LevelController.MaximumVelocity: expected number"),
+            std::string::npos)
+      << second.output;
 }
 
 TEST_F(GameRuntimeTest, AWindowWithoutADisplayEndsTheRunAtOnce) {

@@ -20,10 +20,10 @@ TEST_P(SceneValidationTest, NamesTheBrokenRule) {
   Publisher().SetSendsReady(false);
   ASSERT_TRUE(Load());
   std::string error;
-  ASSERT_TRUE(ValidateSceneData(GetScene(), error)) << error;
+  ASSERT_TRUE(ValidateEveryLevel(GetScene(), error) && ValidateSceneData(GetScene(), error)) << error;
   GetParam().breakIt(GetScene(), Game());
   Frames(1);
-  EXPECT_FALSE(ValidateSceneData(GetScene(), error));
+  EXPECT_FALSE(ValidateEveryLevel(GetScene(), error) && ValidateSceneData(GetScene(), error));
   EXPECT_NE(error.find(GetParam().messagePart), std::string::npos) << error;
 }
 

@@ -7,9 +7,12 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TemplateSource.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/TextLabel.h"
 #include "player/PlayerController.h"
+
+#include <functional>
 
 namespace rs::test {
 namespace {
@@ -190,6 +193,61 @@ TEST_F(LevelFlowTest, BonusLevelKeepsItsOwnTrackScheme) {
   EXPECT_EQ(Light::Sun()->color, (ColorRGBA{1, 1, 0, 1})) << "its own named lighting set";
   EXPECT_TRUE(Find("Environments").Child(2)->ActiveSelf()) << "its own environment";
 }
+
+// ---- levels are read when first played ----
+
+TEST_F(LevelFlowTest, OnlyThePlayedLevelIsRead) {
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(Game().levels[0].Built(), nullptr);
+  Frames(1);
+  ASSERT_EQ(LevelName(Game()), "LevelA");
+  EXPECT_NE(Game().levels[0].Built(), nullptr);
+  EXPECT_EQ(Game().levels[1].Built(), nullptr);
+  EXPECT_EQ(Game().bonusLevels[0].Built(), nullptr);
+  EXPECT_TRUE(Game().LevelFault().empty());
+}
+
+// A level file that does not build, as the content library reports one.
+class BrokenLevelFile final : public TemplateSource {
+ public:
+  const Template* LoadTemplate(const std::string& spec, std::string& error) override {
+    error = "content/" + spec + ": /Level: LevelController.MaximumVelocity: expected number, got \"fast\"";
+    return nullptr;
+  }
+};
+
+struct LevelFaultCase {
+  const char* name;
+  int playBonus;
+  std::function<void(GameManager&, BrokenLevelFile&)> breakIt;
+  const char* fault;
+};
+
+class LevelFaultTest : public GameFixture, public ::testing::WithParamInterface<LevelFaultCase> {};
+
+TEST_P(LevelFaultTest, IsReportedWhenTheLevelLoadsAndNoLevelIsBuilt) {
+  const LevelFaultCase& c = GetParam();
+  Prefs().SetInt(prefkeys::kPlayBonusLevel, c.playBonus);
+  ASSERT_TRUE(Load());
+  BrokenLevelFile broken;
+  c.breakIt(Game(), broken);
+  Frames(1);
+  EXPECT_FALSE(Game().currentLevel);
+  EXPECT_EQ(Game().LevelFault().rfind(c.fault, 0), 0u) << Game().LevelFault();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LevelFaultTest,
+    ::testing::Values(
+        LevelFaultCase{"FileDoesNotBuild", 0,
+                       [](GameManager& g, BrokenLevelFile& b) { g.levels[0] = DeferredTemplateRef("levels/x.json", b); },
+                       "GameManager.levels[0]: content/levels/x.json: /Level: LevelController.MaximumVelocity"},
+        LevelFaultCase{"BonusFileDoesNotBuild", 1,
+                       [](GameManager& g, BrokenLevelFile& b) { g.bonusLevels[0] = DeferredTemplateRef("levels/b.json", b); },
+                       "GameManager.bonusLevels[0]: content/levels/b.json: /Level"},
+        LevelFaultCase{"LevelBreaksARuleOfTheScene", 0, [](GameManager& g, BrokenLevelFile&) { g.trackColorSchemes.clear(); },
+                       "levels[0] (content/tests/levels/level_a.json): trackColorSchemeId 0 names none"}),
+    [](const ::testing::TestParamInfo<LevelFaultCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace rs::test

@@ -44,7 +44,7 @@ TEST_P(FirstLoadMigrationTest, OldScoresWaitForTheFirstNormalLoad) {
   ASSERT_TRUE(Load());
   if (testMode) {
     Game().enableTestMode = true;
-    Game().currentLevel = GetScene().Instantiate(*Game().levels[0].value)->GetComponent<LevelController>();
+    Game().currentLevel = GetScene().Instantiate(*EveryLevel().front())->GetComponent<LevelController>();
   }
   Frames(1);
   ASSERT_TRUE(Game().currentLevel);

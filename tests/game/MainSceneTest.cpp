@@ -39,9 +39,10 @@ TEST_F(MainSceneTest, LoadsValidatesAndStartsOnLevelOne) {
 
 TEST_F(MainSceneTest, EveryLevelTemplateBuildsItsTrack) {
   Boot("scenes/main.json");
-  std::vector<TemplateRef> all = Game().levels;
-  all.insert(all.end(), Game().bonusLevels.begin(), Game().bonusLevels.end());
-  for (const TemplateRef& level : all) {
+  // The game reads a level when it is first played; here every shipped one must hold up.
+  std::string error;
+  EXPECT_TRUE(ValidateEveryLevel(GetScene(), error)) << error;
+  for (const Template* level : EveryLevel()) {
     SCOPED_TRACE(level->Source());
     const auto* controller = level->Root().GetComponent<LevelController>();
     ASSERT_NE(controller, nullptr);

@@ -139,14 +139,15 @@ TEST_F(ShippedCurvesTest, AnUnsteeredBallRunsEveryShippedCurveOnItsCentreLineToI
   auto* player = GetScene().FindComponent<PlayerController>();
   auto* ball = GetScene().FindComponent<PlayerBallController>();
   ASSERT_TRUE(player != nullptr && ball != nullptr);
-  const std::vector<TemplateRef> normal = Game().levels;
-  const std::vector<TemplateRef> bonus = Game().bonusLevels;
+  const std::vector<const Template*> all = EveryLevel();
+  const size_t normal = Game().levels.size();
+  ASSERT_EQ(all.size(), normal + Game().bonusLevels.size());
   int rolled = 0;
-  for (size_t k = 0; k < normal.size() + bonus.size(); ++k) {
-    const bool isBonus = k >= normal.size();
-    const TemplateRef& level = isBonus ? bonus[k - normal.size()] : normal[k];
+  for (size_t k = 0; k < all.size(); ++k) {
+    const bool isBonus = k >= normal;
+    const Template* level = all[k];
     SCOPED_TRACE(level->Source());
-    Play(isBonus ? k - normal.size() : k, isBonus);
+    Play(isBonus ? k - normal : k, isBonus);
     const LevelController& controller = *Game().currentLevel;
     const float slowest = std::max(controller.OverrideGlobalMinimumVelocity, player->minimumVelocity);
     const float fastest = controller.MaximumVelocity > 0.0f ? controller.MaximumVelocity : 12.0f;

@@ -85,6 +85,19 @@ void GameFixture::Tap() {
   Frames(1);
 }
 
+std::vector<const Template*> GameFixture::EveryLevel() {
+  std::vector<const Template*> all;
+  for (const auto* list : {&Game().levels, &Game().bonusLevels}) {
+    for (const DeferredTemplateRef& entry : *list) {
+      std::string error;
+      const Template* level = entry.Get(error);
+      EXPECT_NE(level, nullptr) << entry.Spec() << ": " << error;
+      if (level != nullptr) all.push_back(level);
+    }
+  }
+  return all;
+}
+
 SceneObject& GameFixture::Find(const char* name) {
   SceneObject* object = engine_.GetScene().Find(name);
   EXPECT_NE(object, nullptr) << name;

@@ -68,6 +68,9 @@ class GameFixture : public ::testing::Test {
   }
 
   GameManager& Game() { return *game_; }
+  /// Every level and bonus level of the loaded scene, in that order, built now (a level that does
+  /// not build fails the test and is left out).
+  std::vector<const Template*> EveryLevel();
   Scene& GetScene() { return engine_.GetScene(); }
   SceneObject& Find(const char* name);
   PreferenceStore& Prefs() { return *store_; }

@@ -52,10 +52,8 @@ class ShippedCoinsTest : public GameFixture {
 };
 
 TEST_F(ShippedCoinsTest, EveryShippedLevelGivesItsCoinGeneratorsWhatTheyNeed) {
-  std::vector<TemplateRef> all = Game().levels;
-  all.insert(all.end(), Game().bonusLevels.begin(), Game().bonusLevels.end());
   int checked = 0;
-  for (const TemplateRef& level : all) {
+  for (const Template* level : EveryLevel()) {
     SCOPED_TRACE(level->Source());
     std::vector<TrackCoinGeneratorController*> generators;
     level->Root().GetComponentsInChildren(generators);

@@ -63,6 +63,20 @@ class ContentLibrary::FileLoader final : public LoadContext {
     return library_.LoadTemplate(spec, error);
   }
 
+  TemplateSource* DeferTemplate(const std::string& spec, std::string& error) override {
+    if (spec.find('#') != std::string::npos || spec.find(".json") == std::string::npos) {
+      error = "expected a template file (\"dir/file.json\"), got \"" + spec + "\"";
+      return nullptr;
+    }
+    if (!library_.CheckInside(spec, error)) return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(library_.FullPath(spec), ec)) {
+      error = library_.DisplayPath(spec) + ": missing file (looked in " + library_.root_ + ")";
+      return nullptr;
+    }
+    return &library_;
+  }
+
   void PushField(std::string_view name) override;
   void PopField() override {
     if (!fields_.empty()) fields_.pop_back();
@@ -402,15 +416,18 @@ std::string ContentLibrary::DisplayPath(const std::string& relative) const {
   return rootName_ + "/" + relative;
 }
 
+bool ContentLibrary::CheckInside(const std::string& file, std::string& error) const {
+  if (file.find("..") == std::string::npos && (file.empty() || file[0] != '/')) return true;
+  error = "template path \"" + file + "\" must stay inside the content folder";
+  return false;
+}
+
 const Template* ContentLibrary::LoadTemplate(const std::string& spec, std::string& error) {
   auto cached = templates_.find(spec);
   if (cached != templates_.end()) return cached->second.get();
   const size_t hash = spec.find('#');
   const std::string file = spec.substr(0, hash);
-  if (file.find("..") != std::string::npos || (!file.empty() && file[0] == '/')) {
-    error = "template path \"" + spec + "\" must stay inside the content folder";
-    return nullptr;
-  }
+  if (!CheckInside(file, error)) return nullptr;
   if (std::find(loading_.begin(), loading_.end(), file) != loading_.end()) {
     error = DisplayPath(file) + " includes itself through its templates";
     return nullptr;

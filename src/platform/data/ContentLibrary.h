@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/scene/TemplateSource.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
@@ -25,12 +27,13 @@ class Template;
 /// or a copy of a template with changes: {"instance": "tracks/straight.json", "name": ...,
 ///   transform keys, "overrides": {"ComponentType": {field: value}}, "components": [...], "children": [...]}.
 /// References name objects by absolute path inside the same file ("/Root/child"); templates by
-/// "name" (same file), "dir/file.json" (its "object") or "dir/file.json#name".
-class ContentLibrary {
+/// "name" (same file), "dir/file.json" (its "object") or "dir/file.json#name"; a field that holds
+/// a DeferredTemplateRef names a file only, which is checked to be there and built when first used.
+class ContentLibrary final : public TemplateSource {
  public:
   /// `root` is the content folder; messages name files as "<root's folder name>/<relative path>".
   explicit ContentLibrary(std::string root);
-  ~ContentLibrary();
+  ~ContentLibrary() override;
 
   /// The library that template references in component fields resolve through (the app's).
   static ContentLibrary* Current();
@@ -41,7 +44,7 @@ class ContentLibrary {
   std::string DisplayPath(const std::string& relative) const;
 
   /// A template by spec ("dir/file.json", "dir/file.json#name"); nullptr and `error` on a fault.
-  const Template* LoadTemplate(const std::string& spec, std::string& error);
+  const Template* LoadTemplate(const std::string& spec, std::string& error) override;
 
   /// Rewrites a template file's own shorthand into the format above before it is built (the
   /// game's compact track notation). Called with every template file read and the name messages
@@ -62,6 +65,9 @@ class ContentLibrary {
  private:
   class FileLoader;
   friend class FileLoader;
+
+  /// False and `error` for a path that leaves the content folder.
+  bool CheckInside(const std::string& file, std::string& error) const;
 
   std::string root_;
   std::string rootName_;

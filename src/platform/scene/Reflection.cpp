@@ -16,6 +16,11 @@ std::string Quote(const std::string& s) {
 }
 }  // namespace
 
+TemplateSource* LoadContext::DeferTemplate(const std::string& spec, std::string& error) {
+  error = "cannot name the template file \"" + spec + "\" here: templates are built at once in this data";
+  return nullptr;
+}
+
 namespace detail {
 
 namespace {

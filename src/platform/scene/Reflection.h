@@ -25,6 +25,7 @@ namespace rs {
 class Component;
 class SceneObject;
 class Template;
+class TemplateSource;
 class TypeInfo;
 
 /// Visits every object reference held in a field, so a copy can point them at its own objects.
@@ -46,6 +47,9 @@ class LoadContext {
   /// The template a reference names: "name" (a template of this file) or "path/file.json" or
   /// "path/file.json#name". Sets `error` and returns nullptr when it cannot be had.
   virtual const Template* ResolveTemplate(const std::string& spec, std::string& error) = 0;
+  /// Where the template file `spec` ("path/file.json") can be built later, once it is known to be
+  /// there; nullptr and `error` when it is not (by default: this loader builds templates at once).
+  virtual TemplateSource* DeferTemplate(const std::string& spec, std::string& error);
   /// Pushes a field name for error messages ("coinCount", "[3]", "schemes[1].name").
   virtual void PushField(std::string_view name) = 0;
   virtual void PopField() = 0;

@@ -1,4 +1,5 @@
 #include "platform/data/ContentLibrary.h"
+#include "platform/scene/DeferredTemplateRef.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Template.h"
 #include "support/ProbeComponent.h"
@@ -36,7 +37,8 @@ class DataProbe : public Component {
         .Range(0, 100)
         .Add("weights", &DataProbe::weights)
         .Range(0)
-        .Add("scale", &DataProbe::scale);
+        .Add("scale", &DataProbe::scale)
+        .Add("later", &DataProbe::later);
   }
   bool flag = false;
   Vec3 offset{0};
@@ -48,6 +50,7 @@ class DataProbe : public Component {
   int burst = 0;
   std::vector<float> weights;
   float scale = 1.0f;
+  std::vector<DeferredTemplateRef> later;
 };
 
 }  // namespace
@@ -309,6 +312,54 @@ TEST_F(ContentLibraryTest, NamedTemplatesAndSelfInclusion) {
   EXPECT_NE(error.find("contains itself"), std::string::npos) << error;
   EXPECT_EQ(library->LoadTemplate("../outside.json", error), nullptr);
   EXPECT_NE(error.find("inside the content folder"), std::string::npos);
+}
+
+TEST_F(ContentLibraryTest, DeferredTemplateFilesAreCheckedAtLoadAndBuiltWhenFirstAskedFor) {
+  Write("items/coin.json", R"({"object": {"name": "Coin"}})");
+  Write("items/broken.json", R"({"object": {"name": "B", "components": [{"type": "ProbeComponent", "count": "x"}]}})");
+  Write("items/garbled.json", R"({"object": )");
+  Write("scene.json", R"({"objects": [{"name": "A", "components": [{"type": "DataProbe",
+      "later": ["items/coin.json", "items/broken.json", "items/garbled.json", null]}]}]})");
+  Engine engine;
+  std::string error;
+  // Nothing named is read yet: the garbled file does not stop the scene.
+  ASSERT_TRUE(library->LoadScene("scene.json", engine.GetScene(), error)) << error;
+  const std::vector<DeferredTemplateRef>& later = engine.GetScene().Find("A")->GetComponent<DataProbe>()->later;
+  ASSERT_EQ(later.size(), 4u);
+  EXPECT_EQ(later[0].Built(), nullptr);
+  EXPECT_EQ(later[0].Spec(), "items/coin.json");
+  const Template* coin = later[0].Get(error);
+  ASSERT_NE(coin, nullptr) << error;
+  EXPECT_EQ(coin->Root().Name(), "Coin");
+  EXPECT_EQ(later[0].Get(error), coin);
+  EXPECT_EQ(later[0].Built(), coin);
+  EXPECT_EQ(library->LoadTemplate("items/coin.json", error), coin);  // built once, shared
+  // Faults inside a file are found when it is first asked for, naming that file and the place.
+  EXPECT_EQ(later[1].Get(error), nullptr);
+  EXPECT_EQ(error.rfind(R"(content/items/broken.json: /B: ProbeComponent.count: expected integer, got "x")", 0), 0u)
+      << error;
+  EXPECT_EQ(later[2].Get(error), nullptr);
+  EXPECT_EQ(error.rfind("content/items/garbled.json: malformed JSON", 0), 0u) << error;
+  EXPECT_FALSE(later[3]);
+  EXPECT_EQ(later[3].Get(error), nullptr);
+  // What the naming file gets wrong is a load error of that file.
+  struct Case {
+    const char* later;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"(["items/none.json"])", "content/scene.json: /A: DataProbe.later[0]: content/items/none.json: missing file"},
+      {R"(["items/coin.json#part"])", R"(content/scene.json: /A: DataProbe.later[0]: expected a template file)"},
+      {R"(["items"])", R"(content/scene.json: /A: DataProbe.later[0]: expected a template file)"},
+      {R"([3])", "content/scene.json: /A: DataProbe.later[0]: expected a template file"},
+      {R"(["../outside.json"])", "content/scene.json: /A: DataProbe.later[0]: template path"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string(R"({"objects": [{"name": "A", "components": [{"type": "DataProbe", "later": )") +
+                             c.later + "}]}]}";
+    const std::string loadError = LoadError(text);
+    EXPECT_EQ(loadError.rfind(c.expected, 0), 0u) << "got: " << loadError << "\nwanted: " << c.expected;
+  }
 }
 
 }  // namespace
