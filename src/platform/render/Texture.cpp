@@ -1,10 +1,10 @@
 #include "platform/render/Texture.h"
 
 #include "platform/render/AssetSpec.h"
+#include "platform/core/PngFile.h"
 #include "platform/render/RenderAssets.h"
 
-#include <SDL2/SDL_image.h>
-
+#include <algorithm>
 #include <cmath>
 
 namespace rs {
@@ -73,26 +73,22 @@ bool Texture::MakeProcedural(const std::string& specText, Texture& out, std::str
 }
 
 bool Texture::LoadFile(const std::string& path, Texture& out, std::string& error) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (loaded == nullptr) {
-    error = path + ": cannot read image: " + IMG_GetError();
+  std::vector<uint8_t> rgba;
+  int width = 0;
+  int height = 0;
+  std::string why;
+  if (!PngFile::Read(path, rgba, width, height, why)) {
+    error = path + ": cannot read image: " + why;
     return false;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(loaded);
-  if (rgba == nullptr) {
-    error = path + ": cannot convert image to RGBA: " + SDL_GetError();
-    return false;
-  }
-  out.width = rgba->w;
-  out.height = rgba->h;
-  out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(rgba.size());
   // Image files store the top row first; GL wants the bottom row first.
-  for (int y = 0; y < out.height; ++y) {
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-    std::copy(src, src + out.width * 4, &out.pixels[static_cast<size_t>(out.height - 1 - y) * out.width * 4]);
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(&rgba[static_cast<size_t>(y) * row], row, &out.pixels[static_cast<size_t>(height - 1 - y) * row]);
   }
-  SDL_FreeSurface(rgba);
   out.name = path;
   return true;
 }

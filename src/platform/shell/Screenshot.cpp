@@ -1,9 +1,7 @@
 #include "platform/shell/Screenshot.h"
 
-#include "platform/ui/SurfacePixels.h"
+#include "platform/core/PngFile.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <epoxy/gl.h>
 
 #include <cstring>
@@ -27,16 +25,9 @@ bool Screenshot::SaveBackBuffer(const std::string& path, int width, int height, 
     std::memcpy(flipped.data() + static_cast<size_t>(y) * row, pixels.data() + static_cast<size_t>(height - 1 - y) * row, row);
   }
   for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(flipped.data(), width, height, 32, static_cast<int>(row),
-                                                            SDL_PIXELFORMAT_ABGR8888);
-  if (surface == nullptr) {
-    error = std::string("cannot make the screenshot image: ") + SDL_GetError();
-    return false;
-  }
-  const int saved = IMG_SavePNG(surface, path.c_str());
-  SDL_FreeSurface(surface);
-  if (saved != 0) {
-    error = "cannot write the screenshot " + path + ": " + IMG_GetError() + " (does the folder exist?)";
+  std::string why;
+  if (!PngFile::Write(path, flipped.data(), width, height, why)) {
+    error = "cannot write the screenshot " + path + ": " + why + " (does the folder exist?)";
     return false;
   }
   return true;
@@ -44,18 +35,10 @@ bool Screenshot::SaveBackBuffer(const std::string& path, int width, int height, 
 
 bool Screenshot::LoadPng(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
                          std::string& error) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (loaded == nullptr) {
-    error = "cannot read " + path + ": " + IMG_GetError();
-    return false;
-  }
-  const bool converted = SurfacePixels::ToRgba(loaded, rgba, width, height);
-  SDL_FreeSurface(loaded);
-  if (!converted) {
-    error = "cannot convert " + path + ": " + SDL_GetError();
-    return false;
-  }
-  return true;
+  std::string why;
+  if (PngFile::Read(path, rgba, width, height, why)) return true;
+  error = "cannot read " + path + ": " + why;
+  return false;
 }
 
 }  // namespace rs

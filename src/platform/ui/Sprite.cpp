@@ -1,19 +1,12 @@
 #include "platform/ui/Sprite.h"
 
-#include "platform/ui/SurfacePixels.h"
-
-#include <SDL_image.h>
-
 #include "platform/core/ContentFolder.h"
 #include "platform/core/Log.h"
+#include "platform/core/PngFile.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <string_view>
 
 namespace rs {
 
@@ -30,39 +23,6 @@ std::string StripPng(const std::string& name) {
     return name.substr(0, name.size() - ext.size());
   }
   return name;
-}
-// Pictures larger than this on a side are not interface art: a damaged header, not a size.
-constexpr uint32_t kMaxSide = 16384;
-
-uint32_t BigEndian32(const unsigned char* bytes) {
-  return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | uint32_t{bytes[3]};
-}
-
-// The size a PNG file gives in its header (the signature, then the IHDR chunk), without decoding.
-bool ReadPngSize(const std::string& path, int& width, int& height, std::string& why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = "cannot open it";
-    return false;
-  }
-  std::array<unsigned char, 24> head{};
-  in.read(reinterpret_cast<char*>(head.data()), head.size());
-  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (in.gcount() != static_cast<std::streamsize>(head.size()) ||
-      !std::equal(std::begin(kSignature), std::end(kSignature), head.begin()) ||
-      std::string_view(reinterpret_cast<const char*>(head.data() + 12), 4) != "IHDR") {
-    why = "not a PNG picture";
-    return false;
-  }
-  const uint32_t w = BigEndian32(head.data() + 16);
-  const uint32_t h = BigEndian32(head.data() + 20);
-  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
-    why = "its header gives the size " + std::to_string(w) + " x " + std::to_string(h);
-    return false;
-  }
-  width = static_cast<int>(w);
-  height = static_cast<int>(h);
-  return true;
 }
 }  // namespace
 
@@ -91,7 +51,7 @@ bool Sprite::Resolve(const std::string& name, const Sprite*& out, std::string& e
   int width = 0;
   int height = 0;
   std::string why;
-  if (!ReadPngSize(path, width, height, why)) {
+  if (!PngFile::ReadSize(path, width, height, why)) {
     error = "no sprite \"" + name + "\": cannot read " + path + " (" + why + ")";
     return false;
   }
@@ -112,14 +72,12 @@ const std::vector<uint8_t>& Sprite::Pixels() const {
 void Sprite::Decode() const {
   const std::string path = std::move(undecodedPath_);
   undecodedPath_.clear();
-  SDL_Surface* loaded = IMG_Load(path.c_str());
   int width = 0;
   int height = 0;
-  const bool converted = loaded != nullptr && SurfacePixels::ToRgba(loaded, pixels_, width, height);
-  if (loaded != nullptr) SDL_FreeSurface(loaded);
-  if (converted && width == width_ && height == height_) return;
+  std::string why;
+  if (PngFile::Read(path, pixels_, width, height, why) && width == width_ && height == height_) return;
   log::error("sprite {}: cannot decode its pixels ({}); it shows as transparent", path,
-             !converted ? std::string(IMG_GetError()) : "the picture is not the size its header gives");
+             why.empty() ? "the picture is not the size its header gives" : why);
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0);
 }
 
