@@ -170,6 +170,9 @@ void GameManager::ShowWallet() {
 }
 
 void GameManager::OnSkinButtonPressed() {
+  // The settings card leaves the skins button free to press; opened over it, the shop's close
+  // would set the game running again under the settings panel.
+  if (settingsPanelOpen) return;
   PlayAudioEvent(AudioEvent::CoinHit);
   randomSkinSelectionInProgress = false;
   UIOpen = true;

@@ -126,6 +126,26 @@ TEST_F(SettingsTest, ThePanelFreezesTheGameAndOneCloseRestoresItAfterTwoOpens) {
   EXPECT_EQ(Time::TimeScale(), normal);
 }
 
+// The skins button stays free to press beside the settings card: pressed, it opens nothing, so
+// the one close sets the game going with no panel left over it.
+TEST_F(SettingsTest, TheSkinsButtonOpensNothingOverThePanel) {
+  Boot(kMainScene);
+  OpenSettings();
+  const int clicks = Clicks();
+  PressButton("GameManager.OnSkinButtonPressed");
+  EXPECT_FALSE(Shown(Game().skinsUiPanel));
+  EXPECT_EQ(Clicks(), clicks);
+  EXPECT_TRUE(Game().UIOpen);
+  EXPECT_EQ(Time::TimeScale(), 0.0f);
+  PressButton("GameManager.OnSettingsCloseButtonHit");
+  EXPECT_FALSE(Shown(Game().settingsPanel));
+  EXPECT_FALSE(Shown(Game().skinsUiPanel));
+  EXPECT_FALSE(Game().UIOpen);
+  EXPECT_EQ(Time::TimeScale(), Game().defaultTimeScale);
+  PressButton("GameManager.OnSkinButtonPressed");
+  EXPECT_TRUE(Shown(Game().skinsUiPanel)) << "with the settings closed the shop opens";
+}
+
 class DataSettingsTest : public SettingsTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(DataSettingsTest, TheTrackingButtonShowsOnlyWhereTheRequestIsRequired) {
