@@ -3,8 +3,9 @@
 // a key never written reads as the default its reader gives (0 throughout). Keys built from a
 // prefix and an index append the index in plain decimal ("SkinAcquired_3", "Level0Score").
 
+#include <charconv>
+#include <cstddef>
 #include <limits>
-#include <string>
 #include <string_view>
 
 namespace rs::prefkeys {
@@ -45,15 +46,35 @@ inline constexpr int kMaxCoins = std::numeric_limits<int>::max();
 inline constexpr std::string_view kSkinAcquiredPrefix = "SkinAcquired_";
 inline constexpr std::string_view kSkinPrevSelectedPrefix = "SkinPrevSelected_";
 
+/// A key built from a prefix, an index and a suffix, kept in place: the skin keys are built at a
+/// level's end (a gift's skin) and while the skins panel refreshes, and must not allocate. Use it
+/// where it is made (as a std::string_view argument); a view of it lives only as long as it does.
+class IndexedKey {
+ public:
+  IndexedKey(std::string_view prefix, int index, std::string_view suffix = {}) {
+    // The longest prefix and suffix here leave room for any int.
+    size_t at = Append(0, prefix);
+    at = static_cast<size_t>(std::to_chars(text_ + at, text_ + kRoom, index).ptr - text_);
+    length_ = Append(at, suffix);
+  }
+  operator std::string_view() const { return {text_, length_}; }  // NOLINT: used as a key
+
+ private:
+  static constexpr size_t kRoom = 48;
+  size_t Append(size_t at, std::string_view part) {
+    const size_t n = part.size() < kRoom - at ? part.size() : kRoom - at;
+    part.copy(text_ + at, n);
+    return at + n;
+  }
+  char text_[kRoom];
+  size_t length_ = 0;
+};
+
 /// "Level" + index + "Score": an older per-level score, folded into "CurrentScore" once.
-inline std::string LevelScore(int levelIndex) { return "Level" + std::to_string(levelIndex) + "Score"; }
+inline IndexedKey LevelScore(int levelIndex) { return IndexedKey("Level", levelIndex, "Score"); }
 /// "SkinAcquired_" + skin index.
-inline std::string SkinAcquired(int skinIndex) {
-  return std::string(kSkinAcquiredPrefix) + std::to_string(skinIndex);
-}
+inline IndexedKey SkinAcquired(int skinIndex) { return IndexedKey(kSkinAcquiredPrefix, skinIndex); }
 /// "SkinPrevSelected_" + skin index.
-inline std::string SkinPrevSelected(int skinIndex) {
-  return std::string(kSkinPrevSelectedPrefix) + std::to_string(skinIndex);
-}
+inline IndexedKey SkinPrevSelected(int skinIndex) { return IndexedKey(kSkinPrevSelectedPrefix, skinIndex); }
 
 }  // namespace rs::prefkeys
