@@ -92,6 +92,10 @@ SceneObject* PlayerStackController::BallItem() const {
 void PlayerStackController::InitStack(StackItemMeshController* defaultStackItem) {
   playerBallStackItem = defaultStackItem;
   MakeSpareDropParents();
+  // Each slot holds an item while the column reaches it; the room is made once, not in play.
+  for (const Ref<StackItemController>& slot : stackItems) {
+    if (SceneObject* centre = slot ? slot->centerPoint.Get() : nullptr) centre->ReserveChildren(centre->ChildCount() + 1);
+  }
   SceneObject* holder = playerBallTransform.Get();
   if (defaultStackItem == nullptr || holder == nullptr) return;
   PutInto(defaultStackItem->Owner(), *holder);

@@ -160,6 +160,22 @@ TEST_F(PlayerStackTest, StepHitsInPlayAllocateNothing) {
   EXPECT_EQ(drops[5]->LocalRotation(), (Quat{1.0f, 0.0f, 0.0f, 0.0f}));
 }
 
+// Each slot has room for its item from the level's start: a column that grows deeper than ever
+// before in play allocates nothing.
+TEST_F(PlayerStackTest, StackingDeeperThanEverBeforeAllocatesNothing) {
+  ASSERT_TRUE(AllocationCounter::Enabled());
+  std::vector<StackItemMeshController*> items;
+  for (int i = 0; i < 40; ++i) items.push_back(NewItem(StackItemMeshType::GemRed));
+  Launch();
+  Seconds(0.5);
+  const uint64_t before = AllocationCounter::Count();
+  const int carried = Stack().activeItemsCount;
+  for (StackItemMeshController* item : items) ASSERT_TRUE(Stack().AddItemToStack(item));
+  Frames(2);
+  EXPECT_EQ(AllocationCounter::Count() - before, 0u);
+  EXPECT_EQ(Stack().activeItemsCount, carried + 40);
+}
+
 TEST_F(PlayerStackTest, ThePerFramePathOfAThirtyItemStackAllocatesNothing) {
   ASSERT_TRUE(AllocationCounter::Enabled());
   Fill(30);
