@@ -106,22 +106,23 @@ int CollisionFlags(bool trigger, int base) {
 }
 
 // Designer values outside their range are reported with the object's path and brought into it.
+// The path is made only for a report: colliders join the world in play too (objects switched on).
 void ValidateSettings(Collider& c, float& friction, float& bounciness, int& layer, float& reach) {
-  const std::string path = c.Owner().Path();
+  const auto path = [&c] { return c.Owner().Path(); };
   if (!(friction >= 0.0f)) {
-    log::error("{}: {}.friction must be 0 or more (got {}); using 0", path, c.GetType().name, friction);
+    log::error("{}: {}.friction must be 0 or more (got {}); using 0", path(), c.GetType().name, friction);
     friction = 0.0f;
   }
   if (!(bounciness >= 0.0f && bounciness <= 1.0f)) {
-    log::error("{}: {}.bounciness must be from 0 to 1 (got {})", path, c.GetType().name, bounciness);
+    log::error("{}: {}.bounciness must be from 0 to 1 (got {})", path(), c.GetType().name, bounciness);
     bounciness = std::isfinite(bounciness) ? std::clamp(bounciness, 0.0f, 1.0f) : 0.0f;
   }
   if (!(reach >= 0.0f)) {
-    log::error("{}: {}.continuousReach must be 0 or more (got {}); using 0", path, c.GetType().name, reach);
+    log::error("{}: {}.continuousReach must be 0 or more (got {}); using 0", path(), c.GetType().name, reach);
     reach = 0.0f;
   }
   if (layer < 0 || layer > 31) {
-    log::error("{}: {}.layer must be from 0 to 31 (got {}); using 0", path, c.GetType().name, layer);
+    log::error("{}: {}.layer must be from 0 to 31 (got {}); using 0", path(), c.GetType().name, layer);
     layer = 0;
   }
 }
