@@ -157,6 +157,14 @@ void TrackPartController::CycleEmissionColorDown() {
 
 void TrackPartController::StartActivatedColorPulseCycle() { CycleEmissionColorUp(); }
 
+void TrackPartController::PrepareActivationPulse() {
+  for (const auto* group : {&mainPlatformMeshes, &railMeshes, &specialMeshes}) {
+    for (const Ref<MeshRenderer>& ref : *group) {
+      if (MeshRenderer* renderer = ref.Get()) renderer->GetMaterial();
+    }
+  }
+}
+
 void TrackPartController::StopActivatedColorPulseCycle() {
   GameManager* manager = Manager();
   if (manager == nullptr) return;

@@ -62,6 +62,9 @@ class TrackPartController : public Component {
   /// Ends the pulse: every renderer flashes the lock colour and fades to black over
   /// colorPulseStopDuration seconds of scaled time. Works on a piece that never pulsed too.
   void StopActivatedColorPulseCycle();
+  /// Gives every renderer the pulse reaches its own material instance now (a copy of what it
+  /// draws), so that activating the piece in play allocates nothing.
+  void PrepareActivationPulse();
 
   /// Seconds of one half of the pulse.
   float ColorPulseCycleDuration() const { return colorPulseCycleDuration; }

@@ -28,6 +28,8 @@ void ElevatorController::Describe(Fields<ElevatorController>& f) {
       .Range(0);
 }
 
+void ElevatorController::OnBeforeFirstFrame() { PadFlash::Prepare(pad.Get()); }
+
 void ElevatorController::OnTriggerEntry(Collider& other) {
   if (other.Owner().GetComponent<PlayerController>() == nullptr) return;
   playerIsOnPad = true;

@@ -35,6 +35,7 @@ class ElevatorController : public Component {
   float elevatorDuration = 3.0f;
   Ease elevatorEase = Ease::InOutQuad;
 
+  void OnBeforeFirstFrame() override;
   void OnTriggerEntry(Collider& other) override;
   void OnTriggerExit(Collider& other) override;
   void OnUpdate() override;

@@ -30,7 +30,12 @@ void JumpReceiverController::Describe(Fields<JumpReceiverController>& f) {
       .Add("ramps", &C::ramps);
 }
 
-void JumpReceiverController::OnBeforeFirstFrame() { trackPart = GetComponent<TrackPartController>(); }
+void JumpReceiverController::OnBeforeFirstFrame() {
+  trackPart = GetComponent<TrackPartController>();
+  PadFlash::Prepare(pad.Get());
+  PadFlash::Prepare(platform.Get());
+  PadFlash::Prepare(ramps);
+}
 
 void JumpReceiverController::OnTriggerEntry(Collider& other) {
   if (other.Owner().GetComponent<PlayerController>() == nullptr) return;

@@ -25,7 +25,12 @@ void JumperController::Describe(Fields<JumperController>& f) {
       .Add("ramps", &C::ramps);
 }
 
-void JumperController::OnBeforeFirstFrame() { trackPart = GetComponent<TrackPartController>(); }
+void JumperController::OnBeforeFirstFrame() {
+  trackPart = GetComponent<TrackPartController>();
+  PadFlash::Prepare(pad.Get());
+  PadFlash::Prepare(platform.Get());
+  PadFlash::Prepare(ramps);
+}
 
 void JumperController::OnTriggerEntry(Collider& other) {
   if (other.Owner().GetComponent<PlayerController>() == nullptr) return;

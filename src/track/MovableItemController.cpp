@@ -51,7 +51,10 @@ void MovableItemController::OnCreate() {
   }
 }
 
-void MovableItemController::OnBeforeFirstFrame() { isActivated = false; }
+void MovableItemController::OnBeforeFirstFrame() {
+  isActivated = false;
+  VisitAffectedTrackParts([](TrackPartController& part) { part.PrepareActivationPulse(); });
+}
 
 void MovableItemController::OnTriggerEntry(Collider& other) {
   if (gameManager != nullptr && other.Owner().CompareTag(kNearZoneTag)) gameManager->OnPlayerEnteredMovableItem(this);
@@ -61,33 +64,38 @@ void MovableItemController::OnTriggerExit(Collider& other) {
   if (gameManager != nullptr && other.Owner().CompareTag(kNearZoneTag)) gameManager->OnPlayerLeftMovableItem(this);
 }
 
-std::vector<TrackPartController*> MovableItemController::AffectedTrackParts() const {
-  std::vector<TrackPartController*> parts;
+template <class Visit>
+void MovableItemController::VisitAffectedTrackParts(Visit&& visit) const {
   if (!detachedMode) {
-    if (auto* own = GetComponent<TrackPartController>()) parts.push_back(own);
-    return parts;
+    if (auto* own = GetComponent<TrackPartController>()) visit(*own);
+    return;
   }
   SceneObject* moved = target.Get();
-  if (moved == nullptr) return parts;
+  if (moved == nullptr) return;
   if (auto* part = moved->GetComponent<TrackPartController>()) {
-    parts.push_back(part);
+    visit(*part);
   } else if (moved->CompareTag(kMultiControlTag)) {
     // Only the container's own pieces: a piece's sub-parts pulse with it through its renderers.
     for (size_t i = 0; i < moved->ChildCount(); ++i) {
-      if (auto* child = moved->Child(i)->GetComponent<TrackPartController>()) parts.push_back(child);
+      if (auto* child = moved->Child(i)->GetComponent<TrackPartController>()) visit(*child);
     }
   }
+}
+
+std::vector<TrackPartController*> MovableItemController::AffectedTrackParts() const {
+  std::vector<TrackPartController*> parts;
+  VisitAffectedTrackParts([&parts](TrackPartController& part) { parts.push_back(&part); });
   return parts;
 }
 
 void MovableItemController::Activate() {
   isActivated = true;
-  for (TrackPartController* part : AffectedTrackParts()) part->StartActivatedColorPulseCycle();
+  VisitAffectedTrackParts([](TrackPartController& part) { part.StartActivatedColorPulseCycle(); });
 }
 
 void MovableItemController::Deactivate() {
   isActivated = false;
-  for (TrackPartController* part : AffectedTrackParts()) part->StopActivatedColorPulseCycle();
+  VisitAffectedTrackParts([](TrackPartController& part) { part.StopActivatedColorPulseCycle(); });
 }
 
 void MovableItemController::TriggerMovement() {

@@ -105,6 +105,9 @@ class MovableItemController : public Component {
   static std::string FindConfigurationFault(const SceneObject& root);
 
  private:
+  /// Calls `visit` with each affected track part, in order, gathering nothing (it runs in play).
+  template <class Visit>
+  void VisitAffectedTrackParts(Visit&& visit) const;
   void StartRotationStep(SceneObject& moved);
   void StartPositionStep(SceneObject& moved);
   /// Advances a list index by one, wrapping to 0 at `count`.

@@ -12,6 +12,14 @@ namespace {
 constexpr const char* kEmissionColor = "_EmissionColor";
 }  // namespace
 
+void PadFlash::Prepare(MeshRenderer* renderer) {
+  if (renderer != nullptr) renderer->GetMaterial();
+}
+
+void PadFlash::Prepare(const std::vector<Ref<MeshRenderer>>& renderers) {
+  for (const Ref<MeshRenderer>& renderer : renderers) Prepare(renderer.Get());
+}
+
 void PadFlash::Set(MeshRenderer* renderer, const ColorRGBA& color) {
   if (renderer == nullptr) return;
   renderer->GetMaterial().SetColor(kEmissionColor, color);

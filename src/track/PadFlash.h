@@ -3,6 +3,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/TweenHandle.h"
 
+#include <vector>
+
 namespace rs {
 
 class GameManager;
@@ -13,6 +15,11 @@ class TrackPartController;
 /// "_EmissionColor", so pads never light each other up.
 class PadFlash {
  public:
+  /// Gives the renderers their own instances now, before the first frame of their level (its
+  /// colours are set by then), so the first flash in play allocates nothing. What is drawn stays
+  /// the same: an instance starts as a copy of the shared material, which never changes.
+  static void Prepare(MeshRenderer* renderer);
+  static void Prepare(const std::vector<Ref<MeshRenderer>>& renderers);
   static void Set(MeshRenderer* renderer, const ColorRGBA& color);
   /// Tweens the emission from its current value to `to` on scaled time (no-op without a renderer).
   static TweenHandle To(MeshRenderer* renderer, const ColorRGBA& to, float duration, Ease ease);

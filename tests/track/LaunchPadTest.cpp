@@ -1,6 +1,7 @@
 // Jump pads, landing pads, trampolines and the elevator in a small level: a jump pad throws the
 // ball over a gap onto a landing pad, a trampoline bounces it once, an elevator lifts it onto the
 // upper track that leads to the end.
+#include "platform/core/AllocationCounter.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/FeatureLevelFixture.h"
@@ -8,13 +9,16 @@
 #include "track/JumpReceiverController.h"
 #include "track/JumpSpotController.h"
 #include "track/JumperController.h"
+#include "track/PadFlash.h"
 #include "track/TrampolineController.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace rs::test {
 namespace {
@@ -80,6 +84,36 @@ TEST_F(LaunchPadTest, ABallThatLeavesTheJumpPadSidewaysIsNotLaunchedAndThePadSta
   EXPECT_FALSE(jumper.isTrackingPlayer);
   EXPECT_EQ(SoundCount("SpeedBoost"), 0);
   EXPECT_EQ(Emission(jumper.pad), ColorRGBA::White());
+}
+
+// Every pad's lights have their own materials before the ball arrives, starting as what was drawn,
+// so the first flash in play allocates nothing.
+TEST_F(LaunchPadTest, PadsLightWithoutAllocatingFromTheirFirstFlash) {
+  ASSERT_TRUE(AllocationCounter::Enabled());
+  PlayLevel(kLevel);
+  auto& jumper = Feature<JumperController>("jumpPad");
+  auto& receiver = Feature<JumpReceiverController>("landingPad");
+  auto& elevator = Feature<ElevatorController>("elevator");
+  std::vector<MeshRenderer*> lights{jumper.pad.Get(), jumper.platform.Get(), receiver.pad.Get(),
+                                    receiver.platform.Get(), elevator.pad.Get()};
+  for (const auto* ramps : {&jumper.ramps, &receiver.ramps}) {
+    for (const Ref<MeshRenderer>& ramp : *ramps) lights.push_back(ramp.Get());
+  }
+  lights.erase(std::remove(lights.begin(), lights.end(), nullptr), lights.end());
+  ASSERT_GE(lights.size(), 5u);
+  for (MeshRenderer* light : lights) {
+    ASSERT_TRUE(light->HasMaterialInstance()) << light->Owner().Path();
+    if (const Material* shared = light->SharedMaterial()) {
+      EXPECT_EQ(light->DrawMaterial().color, shared->color) << light->Owner().Path();
+    }
+  }
+  const uint64_t before = AllocationCounter::Count();
+  for (MeshRenderer* light : lights) {
+    PadFlash::Set(light, ColorRGBA::White());
+    PadFlash::To(light, ColorRGBA::Black(), 0.2f, Ease::OutQuad);
+  }
+  Frames(30);
+  EXPECT_EQ(AllocationCounter::Count() - before, 0u);
 }
 
 TEST_F(LaunchPadTest, ATrampolineBouncesOnceAndHoldsTheCameraHeight) {

@@ -1,5 +1,7 @@
 #include "track/MovableItemController.h"
 
+#include "platform/core/AllocationCounter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/tween/Ease.h"
 #include "support/LevelFixture.h"
 #include "support/TweenFixture.h"
@@ -155,6 +157,28 @@ TEST_F(MovableItemTest, ActivationPulsesTheAffectedPartsAndDeactivationStopsIt) 
   control.detachedMode = true;
   ASSERT_EQ(control.AffectedTrackParts().size(), 1u);
   EXPECT_EQ(control.AffectedTrackParts()[0], &far);
+}
+
+// The pulse writes each renderer's own material; those are made before the item's first frame,
+// so the first activation in play allocates nothing, and they start as what was drawn.
+TEST_F(MovableItemTest, TheFirstActivationInPlayAllocatesNothing) {
+  ASSERT_TRUE(AllocationCounter::Enabled());
+  MovableItemController& item = MakeItem("piece");
+  const auto& renderers = item.Owner().GetComponent<TrackPartController>()->mainPlatformMeshes;
+  ASSERT_FALSE(renderers.empty());
+  for (const Ref<MeshRenderer>& renderer : renderers) {
+    ASSERT_TRUE(renderer->HasMaterialInstance());
+    if (const Material* shared = renderer->SharedMaterial()) {
+      EXPECT_EQ(renderer->DrawMaterial().color, shared->color);
+      EXPECT_EQ(renderer->DrawMaterial().emissionColor, shared->emissionColor);
+    }
+  }
+  const uint64_t before = AllocationCounter::Count();
+  item.Activate();
+  Seconds(0.5);
+  item.Deactivate();
+  Seconds(0.5);
+  EXPECT_EQ(AllocationCounter::Count() - before, 0u);
 }
 
 TEST_F(MovableItemTest, AMultiControlContainerPulsesItsDirectPiecesOnly) {
