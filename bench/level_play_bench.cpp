@@ -39,6 +39,7 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
 #include "player/PlayerController.h"
@@ -115,8 +116,8 @@ enum class Load { Plain, FullStack, Coins };
 // frame can be timed on its own.
 struct HeadlessGame {
   // `bot` plays in place of the script when given (to record a run); otherwise `scriptText` is
-  // replayed (the weaving finger when empty).
-  explicit HeadlessGame(const std::string& scriptText = "", LevelBot* bot = nullptr)
+  // replayed (the weaving finger when empty). The game starts on user-facing level `level`.
+  explicit HeadlessGame(const std::string& scriptText = "", LevelBot* bot = nullptr, int level = 1)
       : store(PreferenceStore::OpenInMemory()), content(ROLLSTACK_BENCH_CONTENT), bot(bot) {
     if (!gLogReady) gLogReady = log::Init("off");
     Random::Seed(kSeed);
@@ -149,7 +150,7 @@ struct HeadlessGame {
     ok = scripted && content.LoadScene("scenes/main.json", engine.GetScene(), error) &&
          ValidateSceneData(engine.GetScene(), error) &&
          (bot == nullptr || bot->OnSceneBuilt(engine.GetScene(), content, error));
-    if (ok) StartOnLevel(engine.GetScene(), 1);
+    if (ok) StartOnLevel(engine.GetScene(), level);
     this->error = error;
   }
 
@@ -304,6 +305,12 @@ constexpr const char* kDeclineActions[] = {
     "GameManager.OnGiftSkipGiftButtonHit", "GameManager.OnGiftGivenContinueButtonHit",
     "GameManager.OnSkipBonusLevelButtonPressed"};
 
+// What a player who takes every offer presses first: the doubled coins and the gift chest's boost
+// and gift, each a rewarded video; then whatever leads on.
+constexpr const char* kOfferActions[] = {
+    "GameManager.OnGetMoreCoinsButtonHit", "GameManager.OnGiftBoostButtonHit",
+    "GameManager.OnGiftGetTheGiftButtonHit"};
+
 // Where a press reaches a shown button with this action, in screen pixels; false when none shows.
 bool FindButton(const std::string& action, Vec2& at) {
   UiDrawList list;
@@ -330,39 +337,42 @@ PlayerController* PlayerOf(HeadlessGame& game) {
   return ball != nullptr ? ball->GetComponent<PlayerController>() : nullptr;
 }
 
-// The frames up to the press, with the stack filled there: the same in the bot's run and in
-// every replay of its recording, so the replay plays the bot's run exactly.
-void RunToPressWithFullStack(HeadlessGame& game) {
+// The frames up to the press, with the stack filled there when asked: the same in the bot's run
+// and in every replay of its recording, so the replay plays the bot's run exactly.
+void RunToPress(HeadlessGame& game, bool fullStack) {
   game.engine.RunFrame(kFrame);
   while (game.engine.GetTime().realtimeSinceStartup < kPressAt - 0.5 * kFrame) game.engine.RunFrame(kFrame);
-  game.FillStack();
+  if (fullStack) game.FillStack();
+}
+
+// The bot's run of a level, recorded; empty when the bot did not win it.
+std::string RecordWonRun(int level, bool fullStack) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("rollstack-bench-bot-" + std::to_string(::getpid()) + ".jsonl");
+  BotOptions options;
+  options.level = level;
+  options.seed = kSeed;
+  options.recordPath = path.string();
+  bool won = false;
+  {
+    LevelBot bot(options);
+    HeadlessGame game("", &bot, level);
+    if (!game.ok) return std::string();
+    RunToPress(game, fullStack);
+    while (!bot.Result().finished && game.engine.GetTime().realtimeSinceStartup < 250.0) game.engine.RunFrame(kFrame);
+    won = bot.Result().won;
+  }
+  std::ifstream file(path);
+  std::stringstream recorded;
+  recorded << file.rdbuf();
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  return won ? recorded.str() : std::string();
 }
 
 // The bot's won run of level 1 with a full stack, recorded once per process.
 const std::string& WonRunRecording() {
-  static const std::string text = [] {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("rollstack-bench-bot-" + std::to_string(::getpid()) + ".jsonl");
-    BotOptions options;
-    options.level = 1;
-    options.seed = kSeed;
-    options.recordPath = path.string();
-    bool won = false;
-    {
-      LevelBot bot(options);
-      HeadlessGame game("", &bot);
-      if (!game.ok) return std::string();
-      RunToPressWithFullStack(game);
-      while (!bot.Result().finished && game.engine.GetTime().realtimeSinceStartup < 150.0) game.engine.RunFrame(kFrame);
-      won = bot.Result().won;
-    }
-    std::ifstream file(path);
-    std::stringstream recorded;
-    recorded << file.rdbuf();
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    return won ? recorded.str() : std::string();
-  }();
+  static const std::string text = RecordWonRun(1, true);
   return text;
 }
 
@@ -371,7 +381,7 @@ const std::string& WonRunRecording() {
 // offer declined, and the next level's first seconds with the finger down. Every frame counts
 // except the one that loads the next level (loads may allocate). Also reported: allocations from
 // the win to that load.
-void BM_PlayLevel1Won(benchmark::State& state) {
+void PlayLevel1Won(benchmark::State& state, bool takeOffers) {
   const std::string& recording = WonRunRecording();
   if (recording.empty()) {
     state.SkipWithError("the bot did not win level 1 with a full stack");
@@ -383,8 +393,11 @@ void BM_PlayLevel1Won(benchmark::State& state) {
   uint64_t levelEndAllocations = 0;
   int64_t frames = 0;
   int points = 0;
+  int presses = 0;
+  int giftProgress = 0;
   std::string ending;
   for (auto _ : state) {
+    presses = 0;
     auto game = std::make_unique<HeadlessGame>(recording);
     GameManager* manager = game->ok ? ManagerOf(*game) : nullptr;
     PlayerController* player = game->ok ? PlayerOf(*game) : nullptr;
@@ -392,11 +405,14 @@ void BM_PlayLevel1Won(benchmark::State& state) {
       state.SkipWithError(game->ok ? "no GameManager or player" : game->error.c_str());
       return;
     }
-    RunToPressWithFullStack(*game);
+    // Close to a full chest, so that taking the offers ends in a skin unlocked.
+    if (takeOffers) Prefs::SetInt(prefkeys::kCurrentGiftProgress, 80);
+    RunToPress(*game, true);
     // The bot presses at about 1.3 s; tweens and pools settle for a second after that.
     while (game->engine.GetTime().realtimeSinceStartup < 2.5) game->engine.RunFrame(kFrame);
     const LevelController* level = manager->currentLevel.Get();
     bool loaded = false;
+    int loadFrames = 0;
     auto frame = [&] {
       if (!loaded) points = manager->LevelCoinCount();
       if (tracing) std::fprintf(stderr, "(a frame)\n");
@@ -407,10 +423,13 @@ void BM_PlayLevel1Won(benchmark::State& state) {
       AllocationCounter::SetTracing(false);
       const double spent = CpuSeconds() - at;
       const uint64_t made = AllocationCounter::Count() - before;
-      if (manager->currentLevel.Get() != level) {
+      // The next level's load: its frame and the one after (the old level's tree goes, the new
+      // one's first-frame hooks run), as BM_LevelLoad times it; not counted.
+      if (manager->currentLevel.Get() != level || loadFrames == 1) {
         if (tracing) std::fprintf(stderr, "(the allocations above were the level load's)\n");
-        loaded = true;  // the next level's load frame: not counted
+        loaded = true;
         level = manager->currentLevel.Get();
+        ++loadFrames;
         return;
       }
       cpu += spent;
@@ -420,19 +439,30 @@ void BM_PlayLevel1Won(benchmark::State& state) {
     };
     const double limit = game->engine.GetTime().realtimeSinceStartup + 150.0;
     while (!player->playerWon && game->engine.GetTime().realtimeSinceStartup < limit) frame();
-    // The result screen and the gift chest: decline whatever is offered, a moment after it shows.
+    // The result screen and the gift chest: take or decline what is offered, a moment after it
+    // shows (a video plays in between).
+    auto press = [&](const char* action) {
+      Vec2 at{};
+      if (!FindButton(action, at)) return false;
+      game->input.PointerDown(at);
+      frame();
+      game->input.PointerUp(at);
+      ++presses;
+      return true;
+    };
     int idle = 0;
     while (!loaded && game->engine.GetTime().realtimeSinceStartup < limit) {
       frame();
       if (++idle < 150) continue;
       idle = 0;
+      bool pressed = false;
+      if (takeOffers) {
+        for (const char* action : kOfferActions) {
+          if ((pressed = press(action))) break;
+        }
+      }
       for (const char* action : kDeclineActions) {
-        Vec2 at{};
-        if (!FindButton(action, at)) continue;
-        game->input.PointerDown(at);
-        frame();
-        game->input.PointerUp(at);
-        break;
+        if (pressed || (pressed = press(action))) break;
       }
     }
     // The next level: a press, then three seconds with the finger held a little to the side.
@@ -446,6 +476,7 @@ void BM_PlayLevel1Won(benchmark::State& state) {
     }
     state.SetIterationTime(cpu);
     ending = game->EndPose();
+    giftProgress = Prefs::GetInt(prefkeys::kCurrentGiftProgress, -1);
     game.reset();
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
@@ -453,10 +484,86 @@ void BM_PlayLevel1Won(benchmark::State& state) {
   state.counters["allocs_per_run"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["frames_per_run"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
   state.counters["level_points"] = points;
+  state.counters["button_presses"] = presses;
+  state.counters["gift_progress"] = giftProgress;
   state.counters["counting"] = AllocationCounter::Enabled() ? 1.0 : 0.0;
   state.SetLabel(ending);
 }
+
+void BM_PlayLevel1Won(benchmark::State& state) { PlayLevel1Won(state, false); }
+// The same, taking every offer: the doubled coins, the chest's boost and the skin it holds.
+void BM_PlayLevel1WonTakingOffers(benchmark::State& state) { PlayLevel1Won(state, true); }
 BENCHMARK(BM_PlayLevel1Won)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayLevel1WonTakingOffers)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Every shipped level played to a win by the bot's recording, as the bot plays it (its own
+// pickups, no filled stack): pickups, movable pieces, curves, jumps, lava and whatever else a
+// level holds, up to three seconds after the result buttons show. Every frame from a second after
+// the press counts. The label names the levels that allocated, with their counts.
+void BM_EveryLevelWon(benchmark::State& state) {
+  static std::vector<std::string> recordings;
+  if (recordings.empty()) {
+    int levels = 0;
+    {
+      HeadlessGame probe;
+      GameManager* manager = probe.ok ? ManagerOf(probe) : nullptr;
+      levels = manager != nullptr ? static_cast<int>(manager->levels.size()) : 0;
+    }
+    for (int level = 1; level <= levels; ++level) recordings.push_back(RecordWonRun(level, false));
+  }
+  const bool tracing = std::getenv("ROLLSTACK_ALLOC_TRACE") != nullptr;
+  double cpu = 0.0;
+  uint64_t allocations = 0;
+  int64_t frames = 0;
+  std::string allocating;
+  int lost = 0;
+  for (auto _ : state) {
+    allocating.clear();
+    lost = 0;
+    for (size_t index = 0; index < recordings.size(); ++index) {
+      const int level = static_cast<int>(index) + 1;
+      if (recordings[index].empty()) {
+        ++lost;
+        continue;
+      }
+      auto game = std::make_unique<HeadlessGame>(recordings[index], nullptr, level);
+      GameManager* manager = game->ok ? ManagerOf(*game) : nullptr;
+      PlayerController* player = game->ok ? PlayerOf(*game) : nullptr;
+      if (manager == nullptr || player == nullptr) {
+        state.SkipWithError(game->ok ? "no GameManager or player" : game->error.c_str());
+        return;
+      }
+      RunToPress(*game, false);
+      while (game->engine.GetTime().realtimeSinceStartup < 2.5) game->engine.RunFrame(kFrame);
+      uint64_t made = 0;
+      double shownAt = -1.0;
+      const double limit = game->engine.GetTime().realtimeSinceStartup + 250.0;
+      for (double now = 0.0; now < limit && (shownAt < 0.0 || now < shownAt + 3.0);) {
+        const uint64_t before = AllocationCounter::Count();
+        const double at = CpuSeconds();
+        if (tracing) std::fprintf(stderr, "(a frame of level %d)\n", level);
+        AllocationCounter::SetTracing(tracing);
+        game->engine.RunFrame(kFrame);
+        AllocationCounter::SetTracing(false);
+        cpu += CpuSeconds() - at;
+        made += AllocationCounter::Count() - before;
+        ++frames;
+        now = game->engine.GetTime().realtimeSinceStartup;
+        if (shownAt < 0.0 && manager->NextLevelButton && manager->NextLevelButton->Owner().ActiveInHierarchy()) shownAt = now;
+      }
+      allocations += made;
+      if (made > 0) allocating += (allocating.empty() ? "" : " ") + std::to_string(level) + ":" + std::to_string(made);
+      game.reset();
+    }
+    state.SetIterationTime(cpu);
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(frames, 1));
+  state.counters["levels"] = static_cast<double>(recordings.size());
+  state.counters["not_won_by_bot"] = lost;
+  state.counters["counting"] = AllocationCounter::Enabled() ? 1.0 : 0.0;
+  state.SetLabel(allocating.empty() ? "no level allocated" : "level:allocations " + allocating);
+}
+BENCHMARK(BM_EveryLevelWon)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The level-load frame of a fresh game (the first one of the process reported apart: it pays for
 // first touches of memory and code), then every shipped level loaded again the way the replay
