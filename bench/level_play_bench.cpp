@@ -58,6 +58,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -305,11 +306,17 @@ constexpr const char* kDeclineActions[] = {
     "GameManager.OnGiftSkipGiftButtonHit", "GameManager.OnGiftGivenContinueButtonHit",
     "GameManager.OnSkipBonusLevelButtonPressed"};
 
-// What a player who takes every offer presses first: the doubled coins and the gift chest's boost
-// and gift, each a rewarded video; then whatever leads on.
-constexpr const char* kOfferActions[] = {
-    "GameManager.OnGetMoreCoinsButtonHit", "GameManager.OnGiftBoostButtonHit",
-    "GameManager.OnGiftGetTheGiftButtonHit"};
+// The offers a player may take, each a rewarded video: the level's coins doubled, or the skin of a
+// full gift chest.
+constexpr const char* kCoinsOffer[] = {"GameManager.OnGetMoreCoinsButtonHit"};
+constexpr const char* kGiftOffer[] = {"GameManager.OnGiftGetTheGiftButtonHit"};
+
+// How a won level's result screens are met: the offers taken (the rest declined), and the gift
+// chest's fill before the level (90 of 100: this win fills it).
+struct Outcome {
+  std::span<const char* const> taken;
+  int giftProgress = 0;
+};
 
 // Where a press reaches a shown button with this action, in screen pixels; false when none shows.
 bool FindButton(const std::string& action, Vec2& at) {
@@ -381,7 +388,7 @@ const std::string& WonRunRecording() {
 // offer declined, and the next level's first seconds with the finger down. Every frame counts
 // except the one that loads the next level (loads may allocate). Also reported: allocations from
 // the win to that load.
-void PlayLevel1Won(benchmark::State& state, bool takeOffers) {
+void PlayLevel1Won(benchmark::State& state, const Outcome& outcome) {
   const std::string& recording = WonRunRecording();
   if (recording.empty()) {
     state.SkipWithError("the bot did not win level 1 with a full stack");
@@ -405,8 +412,7 @@ void PlayLevel1Won(benchmark::State& state, bool takeOffers) {
       state.SkipWithError(game->ok ? "no GameManager or player" : game->error.c_str());
       return;
     }
-    // Close to a full chest, so that taking the offers ends in a skin unlocked.
-    if (takeOffers) Prefs::SetInt(prefkeys::kCurrentGiftProgress, 80);
+    Prefs::SetInt(prefkeys::kCurrentGiftProgress, outcome.giftProgress);
     RunToPress(*game, true);
     // The bot presses at about 1.3 s; tweens and pools settle for a second after that.
     while (game->engine.GetTime().realtimeSinceStartup < 2.5) game->engine.RunFrame(kFrame);
@@ -456,10 +462,8 @@ void PlayLevel1Won(benchmark::State& state, bool takeOffers) {
       if (++idle < 150) continue;
       idle = 0;
       bool pressed = false;
-      if (takeOffers) {
-        for (const char* action : kOfferActions) {
-          if ((pressed = press(action))) break;
-        }
+      for (const char* action : outcome.taken) {
+        if ((pressed = press(action))) break;
       }
       for (const char* action : kDeclineActions) {
         if (pressed || (pressed = press(action))) break;
@@ -490,11 +494,14 @@ void PlayLevel1Won(benchmark::State& state, bool takeOffers) {
   state.SetLabel(ending);
 }
 
-void BM_PlayLevel1Won(benchmark::State& state) { PlayLevel1Won(state, false); }
-// The same, taking every offer: the doubled coins, the chest's boost and the skin it holds.
-void BM_PlayLevel1WonTakingOffers(benchmark::State& state) { PlayLevel1Won(state, true); }
+void BM_PlayLevel1Won(benchmark::State& state) { PlayLevel1Won(state, Outcome{}); }
+// The same with the coins doubled by a video.
+void BM_PlayLevel1WonTakingCoins(benchmark::State& state) { PlayLevel1Won(state, Outcome{kCoinsOffer, 0}); }
+// The same with the gift chest filled by this win and its skin taken by a video.
+void BM_PlayLevel1WonTakingGift(benchmark::State& state) { PlayLevel1Won(state, Outcome{kGiftOffer, 90}); }
 BENCHMARK(BM_PlayLevel1Won)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayLevel1WonTakingOffers)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayLevel1WonTakingCoins)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayLevel1WonTakingGift)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Every shipped level played to a win by the bot's recording, as the bot plays it (its own
 // pickups, no filled stack): pickups, movable pieces, curves, jumps, lava and whatever else a

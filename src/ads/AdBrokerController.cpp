@@ -98,7 +98,7 @@ bool AdBrokerController::isRewardedVideoAvailable() {
   return Sdks::AdMediation().IsRewardedVideoAvailable();
 }
 
-void AdBrokerController::showRewardedVideo(const std::string& placement) {
+void AdBrokerController::showRewardedVideo(std::string_view placement) {
   VerifyReferenceTogameManager();
   if (GameManager* manager = gameManager.Get(); manager != nullptr && manager->debugText) {
     manager->debugText->SetText("");

@@ -46,7 +46,7 @@ class AdBrokerController : public Component {
   /// Shows a rewarded video for `placement`; the answer comes later, once. The caller asks for
   /// availability first. A request made while another one still waits for its answer is ignored
   /// (the first one answers), so one video never gets two answers.
-  void showRewardedVideo(const std::string& placement);
+  void showRewardedVideo(std::string_view placement);
   /// The level break: a device run ends it at once with GameManager::CompleteLevelBreak, a
   /// development run after 1 s of unscaled time.
   void showLevelBreak();

@@ -289,7 +289,8 @@ class GameManager : public Component {
 
  private:
   Ref<AdBrokerController> adBroker;
-  std::string rewardedVideoType = "skip";
+  // One of the kinds' type names (static text), so asking for a video stores no string.
+  std::string_view rewardedVideoType = "skip";
   /// Seconds of real time.
   float levelBreakInterval = 30.0f;
   float nextLevelBreakTime = 0.0f;
@@ -456,7 +457,7 @@ class GameManager : public Component {
   const std::vector<Ref<SceneObject>>& BallParticles() const { return ballParticles; }
   const std::vector<Ref<TextLabel>>& BonusPointsTexts() const { return bonusPointsTexts; }
   AdBrokerController* AdBroker() const;
-  const std::string& RewardedVideoType() const { return rewardedVideoType; }
+  std::string_view RewardedVideoType() const { return rewardedVideoType; }
   float NextLevelBreakTime() const { return nextLevelBreakTime; }
   int LastGradientChangeLevel() const { return lastGradientChangeLevel; }
   int LastTrackColorSchemeChangedLevel() const { return lastTrackColorSchemeChangedLevel; }

@@ -119,7 +119,7 @@ void GameManager::RewardVideoFinalResponseEvent(bool rewardGiven) {
   WriteToDebugText("RewardVideoFinalResponseEvent called... rewardGiven: ", rewardGiven ? "True" : "False",
                    ", rewardedVideoType: ", rewardedVideoType);
   // Exact, case-sensitive comparison in this order; any other value ends here.
-  const std::string& type = rewardedVideoType;
+  const std::string_view type = rewardedVideoType;
   if (type == rv::kSkip.type) {
     SkipLevelOutcome(rewardGiven);
   } else if (type == rv::kBonusLevel.type) {
