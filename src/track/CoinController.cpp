@@ -5,6 +5,9 @@
 #include "platform/scene/Time.h"
 #include "player/PlayerRigLookup.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace rs {
 
 void CoinController::Describe(Fields<CoinController>& f) { f.Add("coinMesh", &CoinController::coinMesh); }
@@ -18,8 +21,24 @@ void CoinController::OnBeforeFirstFrame() {
   }
 }
 
+namespace {
+// Every coin turns by the same angle in a frame: the turn is worked out once for all of them.
+const Quat& SpinTurn(float degrees) {
+  static float cachedDegrees = 0.0f;
+  static Quat cachedTurn = math::Euler(Vec3{0.0f, 0.0f, 0.0f});
+  if (std::bit_cast<uint32_t>(degrees) != std::bit_cast<uint32_t>(cachedDegrees)) {
+    cachedDegrees = degrees;
+    cachedTurn = math::Euler(Vec3{0.0f, 0.0f, degrees});
+  }
+  return cachedTurn;
+}
+}  // namespace
+
 void CoinController::OnUpdate() {
-  if (SceneObject* mesh = coinMesh.Get()) mesh->RotateLocal(Vec3{0.0f, 0.0f, spinSpeed * Time::DeltaTime()});
+  if (SceneObject* mesh = coinMesh.Get()) {
+    // RotateLocal's own arithmetic, with the shared turn.
+    mesh->SetLocalRotation(mesh->LocalRotation() * SpinTurn(spinSpeed * Time::DeltaTime()));
+  }
 }
 
 }  // namespace rs

@@ -26,6 +26,10 @@ class Object {
   static bool IsAlive(ObjectId id) {
     return id.slot != 0 && id.slot < generationCount_ && generations_[id.slot] == id.generation;
   }
+  /// Asks the memory for what IsAlive(id) reads, for a loop that checks many ids soon.
+  static void PrefetchAlive(ObjectId id) {
+    if (id.slot < generationCount_) __builtin_prefetch(generations_ + id.slot);
+  }
   /// Objects alive right now (for leak checks in tests).
   static uint32_t LiveCount();
 

@@ -31,6 +31,8 @@ class SceneObject final : public Object {
   bool ActiveSelf() const { return activeSelf_; }
   /// Active itself and all its ancestors, and part of a scene.
   bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  /// Asks the memory for the flag above, for a loop that reads it of many objects soon.
+  void PrefetchActiveInHierarchy() const { __builtin_prefetch(&activeInHierarchy_); }
   /// Runs the creation, enable and disable hooks of every component whose state changes.
   void SetActive(bool active);
   bool IsBeingDestroyed() const { return destroyPending_; }

@@ -150,13 +150,6 @@ void TweenDriver::ApplyFrom(TweenRecord& r, const TweenValue* start) {
 
 void TweenDriver::ApplyAny(TweenRecord& r, float progress) {
   if (r.property == TweenProperty::None || !TargetsAlive(r)) return;
-  // The ends stay: the next pass starts from what the last one wrote, as if nothing was skipped.
-  if (r.skipHidden && progress > 0.0f && progress < 1.0f && r.object != nullptr && !r.object->ActiveInHierarchy()) {
-    r.writeSkipped = true;
-    r.skippedProgress = progress;
-    return;
-  }
-  r.writeSkipped = false;
   Write(r, Compute(r, progress));
 }
 

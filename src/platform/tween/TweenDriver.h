@@ -1,6 +1,7 @@
 #pragma once
 // Reads, computes and writes the value a tween drives. Internal to the tweening library.
 
+#include "platform/scene/SceneObject.h"
 #include "platform/tween/TweenRecord.h"
 
 namespace rs {
@@ -36,7 +37,14 @@ class TweenDriver {
       if (TargetsAlive(r)) ApplyFloat(r, progress);
       return;
     }
+    if (r.skipHidden && SkipsWrite(r, progress)) return;
     ApplyAny(r, progress);
+  }
+
+  /// Asks the memory whether the object of a SetSkipWhileHidden tween is shown (its liveness is
+  /// checked first, so it should be at hand already).
+  static void PrefetchShown(const TweenRecord& r) {
+    if (r.skipHidden && r.object != nullptr && TargetsAlive(r)) r.object->PrefetchActiveInHierarchy();
   }
 
   /// Writes the value the last update skipped while its object was hidden, if it skipped one.
@@ -53,6 +61,14 @@ class TweenDriver {
 
  private:
   static bool Alive(ObjectId id) { return id.slot == 0 || Object::IsAlive(id); }
+  /// SetSkipWhileHidden: true (and the skip noted) for a write inside a pass to a hidden object.
+  /// The ends stay, so the next pass starts from what the last one wrote, as if nothing was skipped.
+  static bool SkipsWrite(TweenRecord& r, float progress) {
+    r.writeSkipped = progress > 0.0f && progress < 1.0f && r.object != nullptr && TargetsAlive(r) &&
+                     !r.object->ActiveInHierarchy();
+    if (r.writeSkipped) r.skippedProgress = progress;
+    return r.writeSkipped;
+  }
   /// Apply for a plain float through its setter: the arithmetic of Compute's Lerp for one value.
   static void ApplyFloat(TweenRecord& r, float progress) {
     const float e = EvaluateEase(r.ease, progress);

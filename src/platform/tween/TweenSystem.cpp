@@ -9,6 +9,7 @@ namespace {
 TweenSystem* gCurrentTweens = nullptr;
 // Free slots kept at hand, so starting tweens never waits for a compaction to grow the pool.
 constexpr size_t kFreeReserve = 64;
+constexpr size_t kPrefetchStride = 4;
 }  // namespace
 
 TweenSystem::TweenSystem(const TweenSystemDef& def) : pool_(def.capacity), timeline_(pool_) {
@@ -32,6 +33,11 @@ void TweenSystem::Update(float scaledDelta, float unscaledDelta) {
   updating_ = true;
   const size_t count = active_.size();
   for (size_t i = 0; i < count; ++i) {
+    // An update reads a few bytes of a record and of what it drives, far apart in memory: they are
+    // asked for ahead, each once what leads to it is at hand (record, liveness, shown or not).
+    if (i + 3 * kPrefetchStride < count) __builtin_prefetch(&pool_.Record(active_[i + 3 * kPrefetchStride]));
+    if (i + 2 * kPrefetchStride < count) Object::PrefetchAlive(pool_.Record(active_[i + 2 * kPrefetchStride]).driven);
+    if (i + kPrefetchStride < count) TweenDriver::PrefetchShown(pool_.Record(active_[i + kPrefetchStride]));
     const uint32_t slot = active_[i];
     TweenRecord& r = pool_.Record(slot);
     if (r.state != TweenState::Alive || r.parent != kNoTweenSlot || r.paused) continue;

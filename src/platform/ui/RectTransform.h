@@ -75,8 +75,18 @@ class RectTransform : public Component {
                       const Vec2& scale, float turnDegrees, UiRect& rect, glm::mat3& toParent);
 
  private:
+  static void ComposeTurned(const UiRect& parentRect, const Vec2& anchorMin, const Vec2& anchorMax,
+                            const Vec2& pivot, const Vec2& anchoredPosition, const Vec2& sizeDelta,
+                            const Vec2& scale, float cosTurn, float sinTurn, UiRect& rect, glm::mat3& toParent);
+
   UiRect rect_{};
   glm::mat3 localToCanvas_{1.0f};
+  // The cosine and sine of the owner's turn, kept while its local rotation is the one they were
+  // worked out from: the layout runs every frame and most elements never turn.
+  Quat turnFrom_{1.0f, 0.0f, 0.0f, 0.0f};
+  bool turnKnown_ = false;
+  float cosTurn_ = 1.0f;
+  float sinTurn_ = 0.0f;
 };
 
 }  // namespace rs

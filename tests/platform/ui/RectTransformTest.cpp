@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace rs {
 namespace {
 
@@ -94,6 +96,32 @@ TEST(RectTransformTest, NestedElementsComposeThroughTheirParents) {
   EXPECT_TRUE(rect->ContainsCanvasPoint(Vec2{880, 780}));
   EXPECT_FALSE(rect->ContainsCanvasPoint(Vec2{790, 690}));
   EXPECT_FALSE(rect->ContainsCanvasPoint(Vec2{905, 805}));
+}
+
+// The layout keeps the turn worked out from the last rotation it saw: an element turned (or
+// turned back) between two layouts is laid out as Compose lays it out, bit for bit.
+TEST(RectTransformTest, AnElementTurnedBetweenLayoutsFollowsItsNewTurn) {
+  Engine engine;
+  Scene& scene = engine.GetScene();
+  SceneObject* canvas = UiFactory::CreateCanvas(scene);
+  UiElementDef def;
+  def.size = Vec2{200, 100};
+  SceneObject* element = UiFactory::CreateElement(scene, *canvas, def);
+  const auto* rect = element->GetComponent<RectTransform>();
+  UiDrawList list;
+  for (float turn : {0.0f, 30.0f, 30.0f, -75.0f, 0.0f, 180.0f}) {
+    SCOPED_TRACE(turn);
+    element->SetLocalRotation(math::Euler(0.0f, 0.0f, turn));
+    list.Build(1242, 2688);
+    const Vec3 xAxis = element->LocalRotation() * math::kRight;
+    UiRect expectedRect;
+    glm::mat3 toParent;
+    RectTransform::Compose(UiRect{Vec2{0.0f}, Canvas::SizeFor(1242, 2688)}, rect->anchorMin, rect->anchorMax,
+                           rect->pivot, rect->anchoredPosition, rect->sizeDelta, Vec2{1.0f},
+                           std::atan2(xAxis.y, xAxis.x) * math::kRadToDeg, expectedRect, toParent);
+    EXPECT_EQ(rect->LocalToCanvas(), toParent);
+    EXPECT_EQ(rect->LocalRect().size, expectedRect.size);
+  }
 }
 
 }  // namespace
