@@ -117,8 +117,9 @@ enum class Load { Plain, FullStack, Coins };
 // frame can be timed on its own.
 struct HeadlessGame {
   // `bot` plays in place of the script when given (to record a run); otherwise `scriptText` is
-  // replayed (the weaving finger when empty). The game starts on user-facing level `level`.
-  explicit HeadlessGame(const std::string& scriptText = "", LevelBot* bot = nullptr, int level = 1)
+  // replayed (the weaving finger when empty). The game starts on user-facing level `level`, or on
+  // bonus level `bonus` (1-based) as `rollstack bot --bonus` starts it.
+  explicit HeadlessGame(const std::string& scriptText = "", LevelBot* bot = nullptr, int level = 1, int bonus = 0)
       : store(PreferenceStore::OpenInMemory()), content(ROLLSTACK_BENCH_CONTENT), bot(bot) {
     if (!gLogReady) gLogReady = log::Init("off");
     Random::Seed(kSeed);
@@ -151,7 +152,11 @@ struct HeadlessGame {
     ok = scripted && content.LoadScene("scenes/main.json", engine.GetScene(), error) &&
          ValidateSceneData(engine.GetScene(), error) &&
          (bot == nullptr || bot->OnSceneBuilt(engine.GetScene(), content, error));
-    if (ok) StartOnLevel(engine.GetScene(), level);
+    if (ok && bonus > 0 && bot == nullptr) {
+      Prefs::SetInt(prefkeys::kPlayBonusLevel, 1);
+      Prefs::SetInt(prefkeys::kBonusLevelIndex, bonus - 1);
+    }
+    if (ok) StartOnLevel(engine.GetScene(), bonus > 0 ? 1 : level);
     this->error = error;
   }
 
@@ -352,18 +357,19 @@ void RunToPress(HeadlessGame& game, bool fullStack) {
   if (fullStack) game.FillStack();
 }
 
-// The bot's run of a level, recorded; empty when the bot did not win it.
-std::string RecordWonRun(int level, bool fullStack) {
+// The bot's run of a level (a bonus level when `bonus`), recorded; empty when the bot did not win it.
+std::string RecordWonRun(int level, bool fullStack, bool bonus = false) {
   const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                      ("rollstack-bench-bot-" + std::to_string(::getpid()) + ".jsonl");
   BotOptions options;
   options.level = level;
+  options.bonus = bonus;
   options.seed = kSeed;
   options.recordPath = path.string();
   bool won = false;
   {
     LevelBot bot(options);
-    HeadlessGame game("", &bot, level);
+    HeadlessGame game("", &bot, level, bonus ? level : 0);
     if (!game.ok) return std::string();
     RunToPress(game, fullStack);
     while (!bot.Result().finished && game.engine.GetTime().realtimeSinceStartup < 250.0) game.engine.RunFrame(kFrame);
@@ -503,20 +509,29 @@ BENCHMARK(BM_PlayLevel1Won)->Iterations(2)->UseManualTime()->Unit(benchmark::kMi
 BENCHMARK(BM_PlayLevel1WonTakingCoins)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayLevel1WonTakingGift)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Every shipped level played to a win by the bot's recording, as the bot plays it (its own
+// Every shipped level and bonus level played to a win by the bot's recording, as the bot plays it (its own
 // pickups, no filled stack): pickups, movable pieces, curves, jumps, lava and whatever else a
 // level holds, up to three seconds after the result buttons show. Every frame from a second after
-// the press counts. The label names the levels that allocated, with their counts.
+// the press counts. The label names the levels that allocated ("b" for a bonus level), with
+// their counts.
 void BM_EveryLevelWon(benchmark::State& state) {
-  static std::vector<std::string> recordings;
-  if (recordings.empty()) {
+  struct Run {
+    int level = 0;
+    bool bonus = false;
+    std::string recording;
+  };
+  static std::vector<Run> runs;
+  if (runs.empty()) {
     int levels = 0;
+    int bonusLevels = 0;
     {
       HeadlessGame probe;
       GameManager* manager = probe.ok ? ManagerOf(probe) : nullptr;
       levels = manager != nullptr ? static_cast<int>(manager->levels.size()) : 0;
+      bonusLevels = manager != nullptr ? static_cast<int>(manager->bonusLevels.size()) : 0;
     }
-    for (int level = 1; level <= levels; ++level) recordings.push_back(RecordWonRun(level, false));
+    for (int level = 1; level <= levels; ++level) runs.push_back(Run{level, false, RecordWonRun(level, false)});
+    for (int level = 1; level <= bonusLevels; ++level) runs.push_back(Run{level, true, RecordWonRun(level, false, true)});
   }
   const bool tracing = std::getenv("ROLLSTACK_ALLOC_TRACE") != nullptr;
   double cpu = 0.0;
@@ -524,16 +539,18 @@ void BM_EveryLevelWon(benchmark::State& state) {
   int64_t frames = 0;
   std::string allocating;
   int lost = 0;
+  int won = 0;
   for (auto _ : state) {
     allocating.clear();
     lost = 0;
-    for (size_t index = 0; index < recordings.size(); ++index) {
-      const int level = static_cast<int>(index) + 1;
-      if (recordings[index].empty()) {
+    won = 0;
+    for (const Run& run : runs) {
+      const int level = run.level;
+      if (run.recording.empty()) {
         ++lost;
         continue;
       }
-      auto game = std::make_unique<HeadlessGame>(recordings[index], nullptr, level);
+      auto game = std::make_unique<HeadlessGame>(run.recording, nullptr, level, run.bonus ? level : 0);
       GameManager* manager = game->ok ? ManagerOf(*game) : nullptr;
       PlayerController* player = game->ok ? PlayerOf(*game) : nullptr;
       if (manager == nullptr || player == nullptr) {
@@ -559,14 +576,20 @@ void BM_EveryLevelWon(benchmark::State& state) {
         if (shownAt < 0.0 && manager->NextLevelButton && manager->NextLevelButton->Owner().ActiveInHierarchy()) shownAt = now;
       }
       allocations += made;
-      if (made > 0) allocating += (allocating.empty() ? "" : " ") + std::to_string(level) + ":" + std::to_string(made);
+      won += player->playerWon ? 1 : 0;
+      if (made > 0) {
+        allocating += (allocating.empty() ? "" : " ") + std::string(run.bonus ? "b" : "") + std::to_string(level) + ":" +
+                      std::to_string(made);
+      }
       game.reset();
     }
     state.SetIterationTime(cpu);
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(frames, 1));
-  state.counters["levels"] = static_cast<double>(recordings.size());
+  state.counters["levels"] = static_cast<double>(runs.size());
   state.counters["not_won_by_bot"] = lost;
+  // The replays that won as the bot did: fewer means a replay went another way.
+  state.counters["replays_won"] = won;
   state.counters["counting"] = AllocationCounter::Enabled() ? 1.0 : 0.0;
   state.SetLabel(allocating.empty() ? "no level allocated" : "level:allocations " + allocating);
 }
