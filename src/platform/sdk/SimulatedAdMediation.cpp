@@ -8,6 +8,9 @@ namespace rs {
 
 SimulatedAdMediation::SimulatedAdMediation(NotificationQueue& queue, AdsMode mode, const AdTimingDef& timing)
     : queue_(queue), mode_(mode), timing_(timing) {
+  // Room for any placement name the game uses, so a video's records are filled in place.
+  video_.placement.name.reserve(kPlacementRoom);
+  endedPlacement_.name.reserve(kPlacementRoom);
   // The publisher starts the network with the app, so the first video starts loading at once.
   StartLoad(timing_.loadSeconds);
   nextFlap_ = Time::RealtimeSinceStartup() + timing_.loadSeconds + timing_.flapSeconds;
@@ -47,7 +50,10 @@ void SimulatedAdMediation::ShowRewardedVideo(std::string_view placement) {
     PostShowFailed(kAdErrorShowFailed, "The rewarded video failed to show");
     return;
   }
-  video_ = Video{Phase::Playing, false, AdPlacement{std::string(placement)}, timing_.videoSeconds};
+  video_.phase = Phase::Playing;
+  video_.opened = false;
+  video_.placement.name.assign(placement);
+  video_.secondsLeft = timing_.videoSeconds;
   queue_.PostAfter(0.0, [this] {
     video_.opened = true;
     DeliverOpened();
@@ -138,9 +144,11 @@ void SimulatedAdMediation::RefreshAvailability() {
 void SimulatedAdMediation::FinishVideo() {
   video_.phase = Phase::EndCard;
   const bool rewardAtEnd = mode_ != AdsMode::ClosedWithoutReward && mode_ != AdsMode::RewardedAfterClosed;
-  queue_.PostAfter(0.0, [this, rewardAtEnd, placement = video_.placement] {
+  // Delivered before the close is (posted first), so no later video can change it meanwhile.
+  endedPlacement_.name.assign(video_.placement.name);
+  queue_.PostAfter(0.0, [this, rewardAtEnd] {
     DeliverEnded();
-    if (rewardAtEnd) DeliverRewarded(placement);
+    if (rewardAtEnd) DeliverRewarded(endedPlacement_);
   });
   if (!WaitsForClose() || viewer_ == AdViewer::Accept) Close();
 }
@@ -149,7 +157,10 @@ void SimulatedAdMediation::Close() {
   const bool watched = video_.phase == Phase::EndCard;
   video_.phase = Phase::Closing;
   queue_.PostAfter(0.0, [this] {
-    video_ = Video{};
+    video_.phase = Phase::Idle;
+    video_.opened = false;
+    video_.placement.name.clear();
+    video_.secondsLeft = 0.0;
     DeliverClosed();
     OnVideoHidden();
     StartLoad(timing_.loadSeconds);

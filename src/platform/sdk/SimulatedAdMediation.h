@@ -86,6 +86,7 @@ class SimulatedAdMediation : public AdMediationSdk {
     AdPlacement placement;
     double secondsLeft = 0.0;
   };
+  static constexpr size_t kPlacementRoom = 64;
 
   void PostShowFailed(int code, std::string description);
   void StartLoad(double delay);
@@ -100,6 +101,8 @@ class SimulatedAdMediation : public AdMediationSdk {
   AdViewer viewer_ = AdViewer::Player;
   AdTimingDef timing_;
   Video video_;
+  // The placement of the video that ended, for its rewarded notification.
+  AdPlacement endedPlacement_;
   bool available_ = false;
   bool networkTracking_ = false;
   bool paused_ = false;

@@ -78,6 +78,39 @@ TEST(SdksTest, FramesAllocateNothingWhileAVideoCountsDown) {
   std::filesystem::remove_all(testing::TempDir() + "rs_sdks_alloc");
 }
 
+// A whole video, from the show to the close and the next load, allocates nothing once one has
+// played, with a placement name too long to be a short string.
+TEST(SdksTest, AWholeVideoAllocatesNothingOnceOneHasPlayed) {
+  ASSERT_TRUE(AllocationCounter::Enabled());
+  Engine engine;
+  SdkOptions options;
+  options.analyticsDbPath = testing::TempDir() + "rs_sdks_video/events.sqlite";
+  auto sdks = InstallDesktopSdks(options, engine);
+  constexpr const char* kPlacement = "Extra_Coins_LevelWin";
+  int rewards = 0;
+  bool named = true;
+  Sdks::AdMediation().Rewarded().Subscribe([&](const AdPlacement& placement) {
+    ++rewards;
+    named = named && placement.name == kPlacement;
+  });
+  Sdks::Publisher().Initialize();
+  test::RunSeconds(engine, 1.5);
+  uint64_t made = 0;
+  for (int video = 0; video < 2; ++video) {
+    ASSERT_TRUE(Sdks::AdMediation().IsRewardedVideoAvailable()) << video;
+    const uint64_t before = AllocationCounter::Count();
+    Sdks::AdMediation().ShowRewardedVideo(kPlacement);
+    test::RunSeconds(engine, 8.0);  // the video, its close and the next load
+    made = AllocationCounter::Count() - before;
+    EXPECT_FALSE(sdks->Ads().VideoShowing()) << video;
+  }
+  EXPECT_EQ(made, 0u) << "allocations of the second video";
+  EXPECT_EQ(rewards, 2);
+  EXPECT_TRUE(named) << "each reward names the video's placement";
+  sdks.reset();
+  std::filesystem::remove_all(testing::TempDir() + "rs_sdks_video");
+}
+
 class BillboardOwner : public Object {};
 
 TEST(SdksTest, InGameAdsReachOnlyLiveBillboardsOfTheirSlot) {
