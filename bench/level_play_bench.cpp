@@ -3,10 +3,11 @@
 // level 1 started the way `--level 1` starts it, then 60 s of simulated play with the finger
 // weaving left and right. Reported from the play frames only: simulated seconds per CPU second
 // (goal at least 1000), CPU microseconds per frame (median and p99) and heap allocations per frame
-// (goal 0). Also measured: start-up to the end of the first frame and the frame that loads the
-// level (goals under 100 ms and 16 ms). The same again with 100 items on the stack and with 1,000
-// coins along the track (a trigger each and a mesh holder that spins every frame). And level loads
-// on their own: the first of a game, and each shipped level loaded again as "replay" loads it.
+// (goal 0); the `net_` figures leave out what reading the CPU clock around each frame costs. Also
+// measured: start-up to the end of the first frame and the frame that loads the level (goals under
+// 100 ms and 16 ms). The same again with 100 items on the stack and with 1,000 coins along the track
+// (a trigger each and a mesh holder that spins every frame). And level loads on their own: the
+// first of a game, and each shipped level loaded again as "replay" loads it.
 // And a level won: the bot's recorded run of level 1 with a full stack, through the end
 // platform's payout, the result screen, the gift chest and into the next level's first seconds.
 
@@ -82,6 +83,18 @@ double CpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// What a pair of CpuSeconds() calls costs by itself (the median of many; a system call each, about
+// a microsecond on a virtual machine): every timed frame carries about one such cost.
+double ClockCostSeconds() {
+  std::vector<double> spans(2001);
+  for (double& span : spans) {
+    const double at = CpuSeconds();
+    span = CpuSeconds() - at;
+  }
+  std::nth_element(spans.begin(), spans.begin() + 1000, spans.end());
+  return spans[1000];
 }
 
 // A press that starts the run, then the finger weaving left and right until the end.
@@ -287,6 +300,11 @@ void PlayLevel(benchmark::State& state, Load load) {
   state.counters["sim_s_per_cpu_s"] = simulated / cpu;
   state.counters["median_us"] = Percentile(frameUs, 0.5);
   state.counters["p99_us"] = Percentile(frameUs, 0.99);
+  // The same without the clock's own cost, which headless play does not pay.
+  const double clock = ClockCostSeconds();
+  state.counters["clock_us"] = clock * 1e6;
+  state.counters["net_sim_s_per_cpu_s"] = simulated / std::max(cpu - clock * static_cast<double>(frames), 1e-9);
+  state.counters["net_median_us"] = Percentile(frameUs, 0.5) - clock * 1e6;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
   state.counters["start_ms"] = startMs;
   state.counters["level_load_ms"] = levelLoadMs;

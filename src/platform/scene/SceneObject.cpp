@@ -5,6 +5,8 @@
 #include "platform/scene/Template.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace rs {
@@ -233,13 +235,23 @@ Quat SceneObject::Rotation() const {
   return worldRotation_;
 }
 
+namespace {
+// Under a parent that is not turned at all, undoing its turn gives back every component that is
+// not zero exactly (each gains only signed zeros), so the divisions of the inverse can be skipped.
+bool UnturnedUndoIsExact(const Quat& parent, const Quat& q) {
+  static constexpr Quat kUnturned{1.0f, 0.0f, 0.0f, 0.0f};
+  return std::memcmp(&parent, &kUnturned, sizeof parent) == 0 && q.w != 0.0f && q.x != 0.0f && q.y != 0.0f &&
+         q.z != 0.0f && std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+}
+}  // namespace
+
 void SceneObject::SetRotation(const Quat& q) {
   if (parent_ == nullptr) {
     SetLocalRotation(q);
     return;
   }
   parent_->UpdateWorldRotation();
-  SetLocalRotation(glm::inverse(parent_->worldRotation_) * q);
+  SetLocalRotation(UnturnedUndoIsExact(parent_->worldRotation_, q) ? q : glm::inverse(parent_->worldRotation_) * q);
 }
 
 void SceneObject::SetPositionAndRotation(const Vec3& p, const Quat& q) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 namespace rs {
 namespace {
@@ -266,6 +268,27 @@ TEST_F(SceneTest, FramesOfALoadedSceneAllocateNothing) {
   engine.RunFrames(1000);
   EXPECT_TRUE(AllocationCounter::Enabled());
   EXPECT_EQ(AllocationCounter::Count() - before, 0u);
+}
+
+// SetRotation under a parent that is not turned at all skips the inverse; every case must give the
+// bits the inverse gives, signed zeros included.
+TEST_F(SceneTest, SetRotationGivesTheInversesBitsUnderAnyParent) {
+  const Quat parents[] = {Quat{1.0f, 0.0f, 0.0f, 0.0f}, Quat{1.0f, -0.0f, 0.0f, 0.0f}, math::Euler(0.0f, 30.0f, 0.0f)};
+  const Quat turns[] = {math::Euler(3.0f, 0.5f, -2.0f), math::Euler(3.0f, 0.0f, 0.0f), Quat{1.0f, 0.0f, 0.0f, 0.0f},
+                        Quat{0.5f, -0.5f, 0.5f, -0.5f}, Quat{0.9f, -0.0f, 0.1f, 0.2f}, Quat{-0.7f, 0.1f, 0.7f, -0.1f}};
+  auto bits = [](const Quat& q) { return std::array<uint32_t, 4>{std::bit_cast<uint32_t>(q.w), std::bit_cast<uint32_t>(q.x),
+                                                                   std::bit_cast<uint32_t>(q.y), std::bit_cast<uint32_t>(q.z)}; };
+  for (const Quat& parentTurn : parents) {
+    for (const Quat& turn : turns) {
+      SCOPED_TRACE(::testing::Message() << parentTurn.x << " " << turn.w << " " << turn.x);
+      SceneObject* parent = scene.CreateObject("parent");
+      parent->SetLocalRotation(parentTurn);
+      SceneObject* child = scene.CreateObject("child", parent);
+      child->SetRotation(turn);
+      const Quat expected = glm::normalize(glm::inverse(parent->Rotation()) * turn);
+      EXPECT_EQ(bits(child->LocalRotation()), bits(expected));
+    }
+  }
 }
 
 }  // namespace
