@@ -616,9 +616,13 @@ BENCHMARK(BM_EveryLevelWon)->Iterations(1)->UseManualTime()->Unit(benchmark::kMi
 // The level-load frame of a fresh game (the first one of the process reported apart: it pays for
 // first touches of memory and code), then every shipped level loaded again the way the replay
 // button loads it, timed up to the end of the following frame (the old level's tree goes there).
+// A level file is read once per process, when the level is first wanted: the game reads the next
+// one in a frame of the start screen (or of the spinner, for the first); here every file is read
+// before the replays, and that read is reported apart (read_*_ms).
 void BM_LevelLoad(benchmark::State& state) {
   std::vector<double> firstMs;
   std::vector<double> reloadMs;
+  std::vector<double> readMs;
   double processFirstMs = -1.0;
   for (auto _ : state) {
     auto game = std::make_unique<HeadlessGame>();
@@ -645,6 +649,16 @@ void BM_LevelLoad(benchmark::State& state) {
       return;
     }
     const int levels = static_cast<int>(manager->levels.size());
+    for (const DeferredTemplateRef& level : manager->levels) {
+      if (level.Built() != nullptr) continue;
+      std::string error;
+      const double at = CpuSeconds();
+      if (level.Get(error) == nullptr) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+      readMs.push_back((CpuSeconds() - at) * 1000.0);
+    }
     for (int level = 0; level < levels; ++level) {
       // Replay loads the level before the stored one.
       Prefs::SetInt(prefkeys::kCurrentLevelIndex, (level + 1) % levels);
@@ -660,6 +674,8 @@ void BM_LevelLoad(benchmark::State& state) {
   state.counters["first_max_ms"] = firstMs.empty() ? 0.0 : *std::max_element(firstMs.begin(), firstMs.end());
   state.counters["reload_median_ms"] = Percentile(reloadMs, 0.5);
   state.counters["reload_max_ms"] = reloadMs.empty() ? 0.0 : *std::max_element(reloadMs.begin(), reloadMs.end());
+  state.counters["read_median_ms"] = Percentile(readMs, 0.5);
+  state.counters["read_max_ms"] = readMs.empty() ? 0.0 : *std::max_element(readMs.begin(), readMs.end());
   state.SetLabel("goal: every load under 16 ms");
 }
 BENCHMARK(BM_LevelLoad)->Iterations(6)->Unit(benchmark::kMillisecond);

@@ -567,6 +567,11 @@ class GameManager : public Component {
   /// Levels built and found sound (LevelTemplate checks each once).
   std::vector<const Template*> checkedLevels;
   std::string levelFault;
+  /// Reads, in a frame of the spinner or the start screen, the level file the next load will
+  /// want, so that load does not pay for it (once per level shown).
+  void PrefetchLevelFile();
+  double levelShownAt = 0.0;
+  bool levelFilePrefetched = false;
 };
 
 }  // namespace rs

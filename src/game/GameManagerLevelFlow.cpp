@@ -50,6 +50,8 @@ void GameManager::LoadLevel() {
 
   levelCoinCount = 0;
   levelStarted = false;
+  levelShownAt = Time::RealtimeSinceStartup();
+  levelFilePrefetched = false;
 
   gameui::SetShown(scoreText, true);
   gameui::SetShown(bonusPointsTextTemplate, false);
@@ -232,6 +234,31 @@ const Template* GameManager::LevelTemplate(const std::vector<DeferredTemplateRef
   log::error("{}", error);
   if (levelFault.empty()) levelFault = error;
   return nullptr;
+}
+
+void GameManager::PrefetchLevelFile() {
+  // The spinner and the start screen leave a frame most of its time; a short wait keeps the
+  // frames that build and first show a level as light as they were.
+  constexpr double kAfterShown = 0.05;
+  if (Time::RealtimeSinceStartup() - levelShownAt < kAfterShown || enableTestMode || levels.empty()) return;
+  levelFilePrefetched = true;
+  const int count = static_cast<int>(levels.size());
+  const int stored = Prefs::GetInt(prefkeys::kCurrentLevelIndex, 0);
+  const auto normal = [&](int index) { return &levels[static_cast<size_t>(index >= 0 && index < count ? index : 0)]; };
+  const DeferredTemplateRef* next = nullptr;
+  if (!isSdkReady) {
+    // Before the first load: the level it will build.
+    const int bonus = Prefs::GetInt(prefkeys::kBonusLevelIndex, 0);
+    const bool playsBonus = Prefs::GetInt(prefkeys::kPlayBonusLevel, 0) == 1 && !bonusLevels.empty();
+    next = playsBonus ? &bonusLevels[static_cast<size_t>(bonus >= 0 && bonus < static_cast<int>(bonusLevels.size()) ? bonus : 0)]
+                      : normal(stored);
+  } else if (currentLevel) {
+    // A won normal level moves the stored index on; a bonus level leaves it where play goes on.
+    next = currentLevel->isBonusLevel ? normal(stored) : normal(stored + 1);
+  }
+  // A file that does not build is reported by the load that needs it, with its checks.
+  std::string unused;
+  if (next != nullptr) next->Get(unused);
 }
 
 LevelController* GameManager::InstantiateLevel(const Template* levelTemplate) {

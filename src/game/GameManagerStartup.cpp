@@ -69,6 +69,7 @@ void GameManager::OnBeforeFirstFrame() {
 }
 
 void GameManager::OnUpdate() {
+  if (!levelFilePrefetched && !levelStarted) PrefetchLevelFile();
   if (giftWorkflowState == 0) return;
   if (SceneObject* sunburst = gameui::ObjectOf(giftSunburst)) {
     sunburst->RotateLocal(Vec3{0.0f, 0.0f, giftSunburstRotationSpeed * Time::DeltaTime()});

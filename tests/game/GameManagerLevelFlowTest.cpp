@@ -194,27 +194,51 @@ TEST_F(LevelFlowTest, BonusLevelKeepsItsOwnTrackScheme) {
   EXPECT_TRUE(Find("Environments").Child(2)->ActiveSelf()) << "its own environment";
 }
 
-// ---- levels are read when first played ----
-
-TEST_F(LevelFlowTest, OnlyThePlayedLevelIsRead) {
-  ASSERT_TRUE(Load());
-  EXPECT_EQ(Game().levels[0].Built(), nullptr);
-  Frames(1);
-  ASSERT_EQ(LevelName(Game()), "LevelA");
-  EXPECT_NE(Game().levels[0].Built(), nullptr);
-  EXPECT_EQ(Game().levels[1].Built(), nullptr);
-  EXPECT_EQ(Game().bonusLevels[0].Built(), nullptr);
-  EXPECT_TRUE(Game().LevelFault().empty());
-}
+// ---- levels are read when first wanted ----
 
 // A level file that does not build, as the content library reports one.
 class BrokenLevelFile final : public TemplateSource {
  public:
   const Template* LoadTemplate(const std::string& spec, std::string& error) override {
+    ++asked;
     error = "content/" + spec + ": /Level: LevelController.MaximumVelocity: expected number, got \"fast\"";
     return nullptr;
   }
+  int asked = 0;
 };
+
+TEST_F(LevelFlowTest, OnlyThePlayedLevelIsReadAndTheNextOneWhileTheStartScreenWaits) {
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(Game().levels[0].Built(), nullptr);
+  Frames(1);
+  ASSERT_EQ(LevelName(Game()), "LevelA");
+  EXPECT_NE(Game().levels[0].Built(), nullptr);
+  EXPECT_EQ(Game().levels[1].Built(), nullptr) << "the frames that build and first show a level read no more";
+  Frames(5);
+  EXPECT_NE(Game().levels[1].Built(), nullptr);
+  EXPECT_EQ(Game().bonusLevels[0].Built(), nullptr);
+  EXPECT_TRUE(Game().LevelFault().empty());
+}
+
+TEST_F(LevelFlowTest, TheFirstLevelIsReadWhileThePublisherStarts) {
+  Prefs().SetInt(prefkeys::kPlayBonusLevel, 1);
+  Publisher().SetStartDelay(1.0);
+  ASSERT_TRUE(Load());
+  Frames(10);
+  EXPECT_FALSE(Game().currentLevel);
+  EXPECT_NE(Game().bonusLevels[0].Built(), nullptr);
+  EXPECT_EQ(Game().levels[0].Built(), nullptr);
+}
+
+TEST_F(LevelFlowTest, ANextLevelThatDoesNotBuildIsReportedOnlyWhenItLoads) {
+  ASSERT_TRUE(Load());
+  BrokenLevelFile broken;
+  Game().levels[1] = DeferredTemplateRef("levels/x.json", broken);
+  Frames(10);
+  EXPECT_EQ(broken.asked, 1) << "the start screen tried it once";
+  EXPECT_EQ(LevelName(Game()), "LevelA");
+  EXPECT_TRUE(Game().LevelFault().empty());
+}
 
 struct LevelFaultCase {
   const char* name;
