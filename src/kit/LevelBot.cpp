@@ -677,15 +677,10 @@ void LevelBot::GoOnward(double now) {
   frozenSince_ = -1.0;
   if (now < nextOnwardLook_) return;
   nextOnwardLook_ = now + std::uniform_real_distribution<double>(kReadMin, kReadMax)(random_);
+  // A panel left open over the result screen is closed first, as a player would.
+  if (TapShownCloseButton(now)) return;
   float x = 0.0f;
   float y = 0.0f;
-  // A panel left open over the result screen is closed first, as a player would.
-  for (const char* action : kCloseActions) {
-    if (FindButton(action, x, y)) {
-      QueueTap(now, x, y);
-      return;
-    }
-  }
   if (result_.bonusAnswer.empty() && FindButton(kAcceptBonusAction, x, y)) {
     // The offer: accepted at once, or declined once its decline button shows (two seconds on).
     if (options_.bonusOffer == "accept" || FindButton(kDeclineBonusAction, x, y)) {
@@ -811,14 +806,19 @@ void LevelBot::WhileFrozen(double now) {
   }
   if (now < closeAt_) return;
   closeAt_ = now + 0.5;
+  TapShownCloseButton(now);
+}
+
+bool LevelBot::TapShownCloseButton(double now) {
   float x = 0.0f;
   float y = 0.0f;
   for (const char* action : kCloseActions) {
     if (FindButton(action, x, y)) {
       QueueTap(now, x, y);
-      return;
+      return true;
     }
   }
+  return false;
 }
 
 namespace {

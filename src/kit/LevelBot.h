@@ -192,6 +192,8 @@ class LevelBot final : public EngineSystem {
   bool FrozenWithNothingOpen() const;
   /// Queues a tap at (x, y) in screen fractions, lifting the finger first.
   void QueueTap(double now, float x, float y);
+  // Taps the close button of whichever panel shows one; false when none is shown.
+  bool TapShownCloseButton(double now);
   /// Where a visible button with this action can be pressed (screen fractions); false for none.
   bool FindButton(const std::string& action, float& x, float& y) const;
   /// The actions of the buttons a press would reach, for a message.
