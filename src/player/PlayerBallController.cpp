@@ -83,6 +83,15 @@ void PlayerBallController::OnTriggerEntry(Collider& other) {
   Dispatch(other);
 }
 
+bool PlayerBallController::HearsTriggerOf(const Collider& other) const {
+  const SceneObject& touched = other.Owner();
+  // A disabled step and an end platform after the win fall to the later rows, but may change.
+  if (touched.GetComponent<StackStepDownController>() != nullptr) return true;
+  if (touched.GetComponent<EndPlatformController>() != nullptr) return true;
+  return RowOf(touched) != EntryRow::Tags || touched.CompareTag("DisableRotationTracking") ||
+         touched.CompareTag("PreserveVelocity");
+}
+
 void PlayerBallController::OnTriggerEntriesDelivered() {
   entries_.Drain([this](Collider& other) { Dispatch(other); });
 }

@@ -39,6 +39,8 @@ class PlayerBallController : public Component, public TriggerStepListener {
   void OnTriggerEntry(Collider& other) override;
   void OnTriggerEntriesDelivered() override;
   void OnTriggerExit(Collider& other) override;
+  /// The features above and the two tags; plain track and scenery are not heard.
+  bool HearsTriggerOf(const Collider& other) const override;
   void OnDisable() override;
 
   /// Adds one item of `pickupType` from the game's item pool at the bottom of the stack, with

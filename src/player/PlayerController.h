@@ -152,6 +152,8 @@ class PlayerController : public Component, public TriggerStepListener {
   void OnTriggerEntry(Collider& other) override;
   void OnTriggerEntriesDelivered() override;
   void OnTriggerExit(Collider& other) override;
+  /// Only the volumes listed above are heard.
+  bool HearsTriggerOf(const Collider& other) const override;
   void OnDisable() override;
 
  private:

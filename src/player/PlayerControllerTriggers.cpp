@@ -42,6 +42,8 @@ void PlayerController::OnTriggerEntry(Collider& other) {
   ApplyBodyEntry(other);
 }
 
+bool PlayerController::HearsTriggerOf(const Collider& other) const { return BodyRowOf(other.Owner()) != BodyRow::None; }
+
 void PlayerController::OnTriggerEntriesDelivered() {
   bodyEntries_.Drain([this](Collider& other) { ApplyBodyEntry(other); });
 }

@@ -1,14 +1,23 @@
 #include "support/FeatureLevelFixture.h"
 
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Time.h"
+#include "player/CurveBoundaryTriggerController.h"
 #include "player/StackPickupItemController.h"
 #include "player/StackStepDownController.h"
+#include "track/DirectionCorrectionController.h"
+#include "track/EndPlatformController.h"
+#include "track/LavaController.h"
+#include "track/MinimumVelocityController.h"
+#include "track/SpeedBoostController.h"
 #include "track/TrackGapCapturerController.h"
+#include "track/YAxisLockController.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -240,6 +249,60 @@ TEST_F(FeatureLevelFixture, GapBelowTheBallDoesNothing) {
   EXPECT_EQ(Stack().activeItemsCount, 2);
   EXPECT_FALSE(gap->stage2Collider->ActiveSelf());
 }
+
+// ---- what the two trigger hooks hear ------------------------------------------------------------
+
+// One volume of each kind the ball's trigger or the body's own collider acts on, and plain ones.
+struct HearingCase {
+  const char* name;
+  std::function<void(SceneObject&)> make;
+  bool ballHears;
+  bool bodyHears;
+};
+
+class HearingTest : public FeatureLevelFixture, public ::testing::WithParamInterface<HearingCase> {};
+
+TEST_P(HearingTest, EachHookHearsWhatItActsOnWhateverItsState) {
+  PlayLevel("tests/levels/barrier_gap_level.json");
+  SceneObject* volume = GetScene().CreateObject("volume");
+  volume->SetPosition(Vec3{0.0f, 0.0f, -20.0f});
+  auto* box = volume->AddComponent<BoxCollider>();
+  box->SetTrigger(true);
+  GetParam().make(*volume);
+  EXPECT_EQ(Ball().HearsTriggerOf(*box), GetParam().ballHears);
+  EXPECT_EQ(Player().HearsTriggerOf(*box), GetParam().bodyHears);
+}
+
+template <class T>
+std::function<void(SceneObject&)> With() {
+  return [](SceneObject& o) { o.AddComponent<T>(); };
+}
+std::function<void(SceneObject&)> Tagged(const char* tag) {
+  return [tag](SceneObject& o) { o.SetTag(tag); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, HearingTest,
+    ::testing::Values(HearingCase{"Plain", [](SceneObject&) {}, false, false},
+                      HearingCase{"Scenery", With<MeshRenderer>(), false, false},
+                      HearingCase{"OtherTag", Tagged("Untouchable"), false, false},
+                      HearingCase{"Coin", Tagged("Coin"), true, false},
+                      HearingCase{"Barrier", Tagged("RotatorBarrier2"), true, false},
+                      HearingCase{"PreserveVelocity", Tagged("PreserveVelocity"), true, false},
+                      HearingCase{"DisableRotationTracking", Tagged("DisableRotationTracking"), true, false},
+                      HearingCase{"Pickup", With<StackPickupItemController>(), true, false},
+                      HearingCase{"DisabledStep",
+                                  [](SceneObject& o) { o.AddComponent<StackStepDownController>()->disabled = true; },
+                                  true, false},
+                      HearingCase{"EndPlatform", With<EndPlatformController>(), true, false},
+                      HearingCase{"Lava", With<LavaController>(), true, false},
+                      HearingCase{"Gap", With<TrackGapCapturerController>(), true, false},
+                      HearingCase{"SpeedBoost", With<SpeedBoostController>(), true, false},
+                      HearingCase{"HeightLock", With<YAxisLockController>(), false, true},
+                      HearingCase{"CourseCorrector", With<DirectionCorrectionController>(), false, true},
+                      HearingCase{"CurveBoundary", With<CurveBoundaryTriggerController>(), false, true},
+                      HearingCase{"MinimumVelocity", With<MinimumVelocityController>(), false, true}),
+    [](const ::testing::TestParamInfo<HearingCase>& info) { return std::string(info.param.name); });
 
 // ---- coins --------------------------------------------------------------------------------------
 

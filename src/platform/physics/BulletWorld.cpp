@@ -67,21 +67,62 @@ bool ObjectListens(const SceneObject& object) {
   return false;
 }
 
-bool Unheard(const btCollisionObject* object0, const btCollisionObject* object1) {
+// The one collider an object in the world stands for: its own, or a body's single part (nullptr
+// for a body of several parts).
+const ColliderState* SoleCollider(const btCollisionObject& object, const ObjectInfo& info) {
+  if (info.collider != nullptr) return info.collider;
+  return static_cast<const ColliderState*>(object.getCollisionShape()->getUserPointer());
+}
+
+// Some trigger hook that a touch of `self` reaches (on its object or its body's) hears `other`.
+bool Hears(const ColliderState& self, const ColliderState& other) {
+  const SceneObject* reached[2] = {self.owner, self.body != nullptr ? self.body->owner : nullptr};
+  if (reached[1] == reached[0]) reached[1] = nullptr;
+  for (const SceneObject* object : reached) {
+    if (object == nullptr) continue;
+    for (size_t i = 0; i < object->ComponentCount(); ++i) {
+      const Component& c = *object->ComponentAt(i);
+      if ((c.Hooks() & hooks::kTrigger) != 0 && c.HearsTriggerOf(*other.component)) return true;
+    }
+  }
+  return false;
+}
+
+bool AskUnheard(const btCollisionObject& object0, const ObjectInfo& a, const btCollisionObject& object1,
+                const ObjectInfo& b) {
+  const ColliderState* c0 = SoleCollider(object0, a);
+  const ColliderState* c1 = SoleCollider(object1, b);
+  if (c0 == nullptr || c1 == nullptr || c0->component == nullptr || c1->component == nullptr) return false;
+  return !(a.listens && Hears(*c0, *c1)) && !(b.listens && Hears(*c1, *c0));
+}
+
+// A trigger pair is unheard when neither side has a trigger hook, or when no hook on either side
+// hears the other. The second answer is kept in the pair's spare word (which Bullet's hashed pair
+// cache only clears when it makes the pair), with the count of trigger hooks that had joined the
+// scene when it was asked: a new hook asks again.
+bool Unheard(btBroadphasePair& pair, const btCollisionObject* object0, const btCollisionObject* object1) {
   const auto* a = static_cast<const ObjectInfo*>(object0->getUserPointer());
   const auto* b = static_cast<const ObjectInfo*>(object1->getUserPointer());
-  return a != nullptr && b != nullptr && (a->trigger || b->trigger) && !a->listens && !b->listens;
+  if (a == nullptr || b == nullptr || (!a->trigger && !b->trigger)) return false;
+  if (!a->listens && !b->listens) return true;
+  const uintptr_t asked = (static_cast<uintptr_t>(SceneObject::TriggerListenersAdded()) << 2) | 1u;
+  uintptr_t kept = reinterpret_cast<uintptr_t>(pair.m_internalInfo1);
+  if ((kept | 2u) != (asked | 2u)) {
+    kept = asked | (AskUnheard(*object0, *a, *object1, *b) ? 2u : 0u);
+    pair.m_internalInfo1 = reinterpret_cast<void*>(kept);
+  }
+  return (kept & 2u) != 0;
 }
 
 // A trigger pair that no trigger hook could hear of keeps its place in Bullet's books (its pair,
 // its algorithm and its contact manifold come and go exactly as if it were tested, so the order in
-// which Bullet solves the real contacts stays the same) but is not tested: the player's wide
-// proximity volume would otherwise meet every track triangle near it, every step. Compounds and
+// which Bullet solves the real contacts stays the same) but is not tested: the ball's trigger
+// would otherwise meet every track triangle near it, every step. Compounds and
 // algorithms that make their manifold only on their first test are tested as usual.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   auto* object0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* object1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (!Unheard(object0, object1) || object0->getCollisionShape()->isCompound() ||
+  if (!Unheard(pair, object0, object1) || object0->getCollisionShape()->isCompound() ||
       object1->getCollisionShape()->isCompound()) {
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     return;

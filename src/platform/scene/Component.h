@@ -54,6 +54,14 @@ class Component : public Object {
   virtual void OnPhysicsStep() {}
   virtual void OnTriggerEntry(Collider& other) { (void)other; }
   virtual void OnTriggerExit(Collider& other) { (void)other; }
+  /// False when this component's trigger entry and exit hooks do nothing for `other`, whatever
+  /// state either is in: a trigger pair that no hook on either side hears is not tested. Asked
+  /// once when the pair's bounds begin to overlap (and again after a trigger hook joins the
+  /// scene), so the answer may rest on tags and component kinds, not on their state.
+  virtual bool HearsTriggerOf(const Collider& other) const {
+    (void)other;
+    return true;
+  }
   virtual void OnCollision(const Collision& collision) { (void)collision; }
   /// Each time the component stops being active and enabled, and when destroyed while active.
   virtual void OnDisable() {}

@@ -214,6 +214,58 @@ TEST_F(ColliderTest, CollidersUnderABodyMoveWithItAndReparentingChangesOwnership
   EXPECT_EQ(hit.collider.Get(), collider);
 }
 
+// Says it hears only objects tagged "Loud", but logs whatever reaches it, so that a test sees
+// which pairs were looked at.
+class PickyProbe : public Component {
+  RS_COMPONENT(PickyProbe)
+
+ public:
+  std::vector<std::string> log;
+  mutable int asked = 0;
+  void OnTriggerEntry(Collider& other) override { log.push_back("enter:" + other.Owner().Name()); }
+  void OnTriggerExit(Collider& other) override { log.push_back("exit:" + other.Owner().Name()); }
+  bool HearsTriggerOf(const Collider& other) const override {
+    ++asked;
+    return other.Owner().CompareTag("Loud");
+  }
+};
+
+TEST_F(ColliderTest, TriggerPairsThatNoHookHearsAreNotLookedAt) {
+  // A trigger moved by code through a plain trigger gate, a loud one, a plain solid wall and a
+  // gate with a hook of its own that hears everything.
+  SceneObject& ball = Make("ball", Vec3{-3, 0, 0});
+  ball.AddComponent<RigidBody>()->SetKinematic(true);
+  ball.AddComponent<SphereCollider>()->SetTrigger(true);
+  auto* picky = ball.AddComponent<PickyProbe>();
+  Box("plain", Vec3{-1.5f, 0, 0}, Vec3{0.2f, 2, 2}, true);
+  Box("loud", Vec3{0, 0, 0}, Vec3{0.2f, 2, 2}, true).SetTag("Loud");
+  Box("wall", Vec3{1.5f, 0, 0}, Vec3{0.2f, 2, 2});
+  SceneObject& open = Box("open", Vec3{3, 0, 0}, Vec3{0.2f, 2, 2}, true);
+  Probe(open);
+  for (int i = 0; i < 90; ++i) {
+    ball.Translate({0.1f, 0, 0});
+    Frames(1);
+  }
+  EXPECT_EQ(picky->log, (std::vector<std::string>{"enter:loud", "exit:loud", "enter:open", "exit:open"}));
+  EXPECT_EQ(Probe(open).log, (std::vector<std::string>{"enter:ball", "exit:ball"}));
+  EXPECT_EQ(picky->asked, 4);  // once a pair, not every step
+}
+
+TEST_F(ColliderTest, AHookJoiningAnUnheardTouchHearsItAtTheNextStep) {
+  SceneObject& floor = Make("floor");
+  floor.AddComponent<MeshCollider>()->SetProceduralShape(MeshShape::Box, Vec3{4, 1, 4});
+  SceneObject& ball = Make("ball", Vec3{0, 0.6f, 0});
+  ball.AddComponent<RigidBody>()->SetKinematic(true);
+  ball.AddComponent<SphereCollider>()->SetTrigger(true);
+  auto* picky = ball.AddComponent<PickyProbe>();
+  Frames(5);
+  EXPECT_EQ(picky->log, (std::vector<std::string>{}));
+  Probe(floor);
+  Frames(1);
+  EXPECT_EQ(Probe(floor).log, (std::vector<std::string>{"enter:ball"}));
+  EXPECT_EQ(picky->log, (std::vector<std::string>{"enter:floor"}));
+}
+
 TEST_F(ColliderTest, StaticCollidersMovedByCodeAreWhereTheyWereMoved) {
   Box("floor", Vec3{0, -0.5f, 0}, Vec3{40, 1, 10});
   SceneObject& ball = Ball("ball", Vec3{0, 0.5f, 0});
