@@ -131,9 +131,11 @@ enum class Load { Plain, FullStack, Coins };
 struct HeadlessGame {
   // `bot` plays in place of the script when given (to record a run); otherwise `scriptText` is
   // replayed (the weaving finger when empty). The game starts on user-facing level `level`, or on
-  // bonus level `bonus` (1-based) as `rollstack bot --bonus` starts it.
-  explicit HeadlessGame(const std::string& scriptText = "", LevelBot* bot = nullptr, int level = 1, int bonus = 0)
-      : store(PreferenceStore::OpenInMemory()), content(ROLLSTACK_BENCH_CONTENT), bot(bot) {
+  // bonus level `bonus` (1-based) as `rollstack bot --bonus` starts it. The player's store is in
+  // memory, or in the file `storePath` when given.
+  explicit HeadlessGame(const std::string& scriptText = "", LevelBot* bot = nullptr, int level = 1, int bonus = 0,
+                        const std::string& storePath = "")
+      : store(OpenStore(storePath)), content(ROLLSTACK_BENCH_CONTENT), bot(bot) {
     if (!gLogReady) gLogReady = log::Init("off");
     Random::Seed(kSeed);
     ContentFolder::Set(ROLLSTACK_BENCH_CONTENT);
@@ -183,6 +185,12 @@ struct HeadlessGame {
     engine.RemoveSystem(&input);
     ContentLibrary::SetCurrent(nullptr);
     Prefs::Install(nullptr);
+  }
+
+  static std::unique_ptr<PreferenceStore> OpenStore(const std::string& path) {
+    std::string error;
+    std::unique_ptr<PreferenceStore> opened = path.empty() ? nullptr : PreferenceStore::Open(path, error);
+    return opened != nullptr ? std::move(opened) : PreferenceStore::OpenInMemory();
   }
 
   // Fills the stack to its last slot with items of the ball's own kind.
@@ -335,10 +343,12 @@ constexpr const char* kCoinsOffer[] = {"GameManager.OnGetMoreCoinsButtonHit"};
 constexpr const char* kGiftOffer[] = {"GameManager.OnGiftGetTheGiftButtonHit"};
 
 // How a won level's result screens are met: the offers taken (the rest declined), and the gift
-// chest's fill before the level (90 of 100: this win fills it).
+// chest's fill before the level (90 of 100: this win fills it). The player's store is in memory,
+// or in a fresh file as the game keeps it (every payout a durable write).
 struct Outcome {
   std::span<const char* const> taken;
   int giftProgress = 0;
+  bool storeInFile = false;
 };
 
 // Where a press reaches a shown button with this action, in screen pixels; false when none shows.
@@ -427,9 +437,16 @@ void PlayLevel1Won(benchmark::State& state, const Outcome& outcome) {
   int presses = 0;
   int giftProgress = 0;
   std::string ending;
+  const std::filesystem::path storePath = std::filesystem::temp_directory_path() /
+                                          ("rollstack-bench-store-" + std::to_string(::getpid()) + ".sqlite");
+  const auto removeStore = [&storePath] {
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(storePath.string() + suffix, ignored);
+  };
   for (auto _ : state) {
     presses = 0;
-    auto game = std::make_unique<HeadlessGame>(recording);
+    removeStore();
+    auto game = std::make_unique<HeadlessGame>(recording, nullptr, 1, 0, outcome.storeInFile ? storePath.string() : "");
     GameManager* manager = game->ok ? ManagerOf(*game) : nullptr;
     PlayerController* player = game->ok ? PlayerOf(*game) : nullptr;
     if (manager == nullptr || player == nullptr) {
@@ -507,6 +524,7 @@ void PlayLevel1Won(benchmark::State& state, const Outcome& outcome) {
     giftProgress = Prefs::GetInt(prefkeys::kCurrentGiftProgress, -1);
     game.reset();
   }
+  removeStore();
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
   state.counters["allocs_level_end"] = static_cast<double>(levelEndAllocations) / static_cast<double>(state.iterations());
   state.counters["allocs_per_run"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
@@ -523,7 +541,10 @@ void BM_PlayLevel1Won(benchmark::State& state) { PlayLevel1Won(state, Outcome{})
 void BM_PlayLevel1WonTakingCoins(benchmark::State& state) { PlayLevel1Won(state, Outcome{kCoinsOffer, 0}); }
 // The same with the gift chest filled by this win and its skin taken by a video.
 void BM_PlayLevel1WonTakingGift(benchmark::State& state) { PlayLevel1Won(state, Outcome{kGiftOffer, 90}); }
+// The same with the player's store in a file.
+void BM_PlayLevel1WonOnAFileStore(benchmark::State& state) { PlayLevel1Won(state, Outcome{{}, 0, true}); }
 BENCHMARK(BM_PlayLevel1Won)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayLevel1WonOnAFileStore)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayLevel1WonTakingCoins)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayLevel1WonTakingGift)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 

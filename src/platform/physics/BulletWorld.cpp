@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/BodySetup.h"
+#include "platform/physics/BulletHeap.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -188,6 +189,7 @@ State& TakeSlot(std::vector<std::unique_ptr<State>>& slots, std::vector<int>& fr
 }  // namespace
 
 BulletWorld::BulletWorld(const PhysicsWorldDef& def) : def_(def), gravity_(def.gravity) {
+  BulletHeap::Install();
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();

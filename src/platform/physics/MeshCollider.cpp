@@ -37,31 +37,32 @@ std::shared_ptr<const CollisionMesh> Procedural(MeshShape shape, const Vec3& siz
 // What the procedural fields must hold; a fault names the field and keeps the collider empty.
 bool CheckProcedural(const MeshCollider& c, MeshShape shape, const Vec3& size, float arcDegrees, float arcRadius,
                      int segments, float height) {
-  const std::string path = c.Owner().Path();
+  // The path only for a report: colliders join the world in play too (objects switched on).
+  const auto path = [&c] { return c.Owner().Path(); };
   const bool curved = shape == MeshShape::CurvedStrip;
   if (!(size.x > 0.0f) || !std::isfinite(size.x) || !(size.y >= 0.0f) || !std::isfinite(size.y) ||
       (!curved && (!(size.y > 0.0f) || !(size.z > 0.0f) || !std::isfinite(size.z)))) {
     log::error("{}: MeshCollider.size must be positive (thickness may be 0 for a CurvedStrip); the collider is empty",
-               path);
+               path());
     return false;
   }
   if (shape == MeshShape::Hill && !std::isfinite(height)) {
-    log::error("{}: MeshCollider.height must be a finite number (got {}); the collider is empty", path, height);
+    log::error("{}: MeshCollider.height must be a finite number (got {}); the collider is empty", path(), height);
     return false;
   }
   if (!curved) return true;
   if (!(arcDegrees != 0.0f) || !std::isfinite(arcDegrees) || std::fabs(arcDegrees) > 360.0f) {
-    log::error("{}: MeshCollider.arcDegrees must be non-zero and at most 360 (got {}); the collider is empty", path,
+    log::error("{}: MeshCollider.arcDegrees must be non-zero and at most 360 (got {}); the collider is empty", path(),
                arcDegrees);
     return false;
   }
   if (!(arcRadius >= size.x * 0.5f) || !std::isfinite(arcRadius)) {
-    log::error("{}: MeshCollider.arcRadius must be at least half the width (got {}); the collider is empty", path,
+    log::error("{}: MeshCollider.arcRadius must be at least half the width (got {}); the collider is empty", path(),
                arcRadius);
     return false;
   }
   if (segments < 1 || segments > 256) {
-    log::error("{}: MeshCollider.segments must be from 1 to 256 (got {}); the collider is empty", path, segments);
+    log::error("{}: MeshCollider.segments must be from 1 to 256 (got {}); the collider is empty", path(), segments);
     return false;
   }
   return true;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/store/SqliteHeap.h"
 
 namespace rs {
 
@@ -56,6 +57,7 @@ bool MoveAside(const std::string& path, std::string& movedTo, std::string& error
 
 sqlite3* OpenFile(const std::string& path, int flags, std::string& error) {
   sqlite3* db = nullptr;
+  SqliteHeap::Install();
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     error = fmt::format("cannot open the event file '{}': {}", path, SqliteMessage(db));
     sqlite3_close(db);
@@ -107,6 +109,7 @@ std::unique_ptr<EventsDatabase> EventsDatabase::Open(const std::string& path, st
     std::string why;
     if (Exec(db, "PRAGMA journal_mode=WAL", why) && Exec(db, "PRAGMA synchronous=NORMAL", why) && store->Prepare(why)) {
       store->recovered_ = recovered;
+      store->TakeWriteRoom();
       return store;
     }
     const int code = sqlite3_errcode(db);
@@ -135,7 +138,21 @@ std::unique_ptr<EventsDatabase> EventsDatabase::OpenInMemory() {
   RS_CHECK(db != nullptr, return nullptr, "analytics: {}", error);
   std::unique_ptr<EventsDatabase> store(new EventsDatabase(db, ":memory:"));
   RS_CHECK(store->Prepare(error), return nullptr, "analytics: {}", error);
+  store->TakeWriteRoom();
   return store;
+}
+
+void EventsDatabase::TakeWriteRoom() {
+  // The first insert of a connection fetches memory later ones reuse (see PreferenceStore): one
+  // rolled back at open takes it out of play.
+  std::string ignored;
+  if (!Exec(db_, "BEGIN", ignored)) return;
+  sqlite3_bind_double(insert_, 1, 0.0);
+  sqlite3_bind_text(insert_, 2, "", 0, SQLITE_STATIC);
+  sqlite3_step(insert_);
+  sqlite3_reset(insert_);
+  sqlite3_clear_bindings(insert_);
+  Exec(db_, "ROLLBACK", ignored);
 }
 
 bool EventsDatabase::Insert(double time, std::string_view name, std::optional<double> value) {

@@ -47,6 +47,7 @@ class EventsDatabase {
  private:
   EventsDatabase(sqlite3* db, std::string path);
   bool Prepare(std::string& error);
+  void TakeWriteRoom();
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/store/PreferenceStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/store/SqliteHeap.h"
 #include "platform/store/StoreFile.h"
 
 #include <sqlite3.h>
@@ -99,6 +100,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path,
     error = "cannot use the preference store " + path + ": " + error;
     return nullptr;
   }
+  store->TakeWriteRoom();
   return store;
 }
 
@@ -128,12 +130,14 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenReadOnly(const std::string
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
   sqlite3* db = nullptr;
   std::string error;
+  SqliteHeap::Install();
   const int rc = sqlite3_open_v2(kMemoryPath, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                  nullptr);
   std::unique_ptr<PreferenceStore> store(new PreferenceStore(db, kMemoryPath));
   RS_CHECK(rc == SQLITE_OK && store_file::CreateSchema(db, error) && store->Prepare(error),
            std::abort(), "cannot create an in-memory preference store: {}",
            db ? sqlite3_errmsg(db) : "out of memory");
+  store->TakeWriteRoom();
   return store;
 }
 
@@ -161,6 +165,22 @@ bool PreferenceStore::Prepare(std::string& error) {
   rollbackStatement_ = PrepareOne(db_, kRollbackSql, error);
   return getStatement_ && setStatement_ && listStatement_ && deleteAllStatement_ && beginStatement_ &&
          commitStatement_ && rollbackStatement_;
+}
+
+void PreferenceStore::TakeWriteRoom() {
+  // A write needs memory a read does not (the journal's pages, the log's frame buffer); SQLite's
+  // heap keeps what a write frees for the next one. A write rolled back here fetches that memory
+  // at open, so the first payout in play finds it waiting. Nothing reaches the file.
+  const bool begun = sqlite3_step(beginStatement_) == SQLITE_DONE;
+  sqlite3_reset(beginStatement_);
+  if (!begun) return;
+  BindKey(setStatement_, "");
+  sqlite3_bind_int(setStatement_, 2, 0);
+  sqlite3_step(setStatement_);
+  sqlite3_reset(setStatement_);
+  sqlite3_clear_bindings(setStatement_);
+  sqlite3_step(rollbackStatement_);
+  sqlite3_reset(rollbackStatement_);
 }
 
 void PreferenceStore::BindKey(sqlite3_stmt* statement, std::string_view key) const {

@@ -106,6 +106,7 @@ class PreferenceStore {
  private:
   PreferenceStore(sqlite3* db, std::string path);
   bool Prepare(std::string& error);
+  void TakeWriteRoom();
   bool RunWrite(sqlite3_stmt* statement, std::string_view what);
   bool StepWrite(sqlite3_stmt* statement);
   const char* LastWriteError() const;

@@ -1,6 +1,7 @@
 #include "platform/store/StoreFile.h"
 
 #include "platform/core/Log.h"
+#include "platform/store/SqliteHeap.h"
 
 #include <pwd.h>
 #include <sqlite3.h>
@@ -213,6 +214,7 @@ Outcome OpenHandle(const std::string& path, const std::string& name, int flags, 
     message = "it does not start with the SQLite file header";
     return Outcome::NotAStore;
   }
+  SqliteHeap::Install();
   const int rc = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
   if (rc != SQLITE_OK) {
     message = Failure(path, rc, handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));

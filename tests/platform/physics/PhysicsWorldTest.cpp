@@ -133,6 +133,39 @@ TEST_F(PhysicsWorldTest, SteppingAllocatesNothingOnceTheSceneIsBuilt) {
   EXPECT_EQ(AllocationCounter::Count(), before);
 }
 
+// Steps that drop away, gaps that catch the ball, pickups: colliders go in and out of the world in
+// play. Bullet's shapes, objects and broadphase nodes for them come from its own kept blocks.
+TEST_F(PhysicsWorldTest, CollidersSwitchedOnAndOffInPlayAllocateNothing) {
+  ASSERT_TRUE(AllocationCounter::Enabled());
+  // A calm scene: a busier one keeps meeting more contacts than ever, and Bullet's solver grows
+  // its arrays to each new peak.
+  Box("floor", Vec3{0, -1, 0}, Vec3{8, 1, 40});
+  SceneObject& ball = Ball("ball", Vec3{0, 0, -12});
+  Body(ball).SetVelocity({0, 0, 1});
+  SceneObject& step = Box("step", Vec3{0, 0.5f, -9}, Vec3{3, 0.3f, 2});
+  SceneObject& gap = Box("gap", Vec3{0, 0, -5}, Vec3{3, 2, 1}, true);
+  SceneObject& pickup = Make("pickup", Vec3{0, 0, -1});
+  pickup.AddComponent<SphereCollider>()->SetTrigger(true);
+  SceneObject& ramp = Make("ramp", Vec3{0, -2, 4});
+  ramp.AddComponent<MeshCollider>()->SetProceduralShape(MeshShape::Wedge, {3, 1, 3});
+  SceneObject& carried = Make("carried", Vec3{0, 0.6f, 0}, &ball);
+  carried.AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+  SceneObject* switched[] = {&step, &gap, &pickup, &ramp, &carried};
+  const auto cycle = [&] {
+    for (SceneObject* o : switched) o->SetActive(false);
+    Frames(2);
+    for (SceneObject* o : switched) o->SetActive(true);
+    Frames(2);
+  };
+  Frames(30);
+  cycle();
+  const uint64_t before = AllocationCounter::Count();
+  for (int i = 0; i < 10; ++i) cycle();
+  EXPECT_EQ(AllocationCounter::Count() - before, 0u);
+  EXPECT_TRUE(step.GetComponent<BoxCollider>()->InWorld());
+  EXPECT_EQ(carried.GetComponent<BoxCollider>()->AttachedBody(), ball.GetComponent<RigidBody>());
+}
+
 TEST_F(PhysicsWorldTest, DebugViewOutlinesEveryColliderInItsColour) {
   Box("floor", Vec3{0, -1, 0}, Vec3{4, 1, 4});
   Box("zone", Vec3{0, 3, 0}, Vec3{1}, true);

@@ -95,6 +95,28 @@ class PreferenceStoreFileTest : public testing::Test {
   std::string dir_;
 };
 
+// A payout in play is a batch on the player's file: from the first one on, it takes no memory.
+TEST_F(PreferenceStoreFileTest, WritesAndReadsInPlayAllocateNothingFromTheFirstOn) {
+  ASSERT_TRUE(AllocationCounter::Enabled());
+  auto store = OpenOk(Path());
+  ASSERT_TRUE(store);
+  const PrefWrite payout[] = {{"CurrentScore", 10}, {"EarnedCoins", 20}};
+  const uint64_t before = AllocationCounter::Count();
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_TRUE(store->SetInts(payout));
+    EXPECT_TRUE(store->SetInt("Level3Score", store->GetInt("Level3Score") + 1));
+    (void)store->HasKey("CurrentLevelIndex");
+  }
+  EXPECT_EQ(AllocationCounter::Count() - before, 0u);
+  // What opening took its memory with was rolled back: no row, nothing in the file.
+  EXPECT_FALSE(store->HasKey(""));
+  EXPECT_EQ(store->List(), (Entries{{"CurrentScore", 10}, {"EarnedCoins", 20}, {"Level3Score", 20}}));
+  store.reset();
+  auto reopened = OpenOk(Path());
+  ASSERT_TRUE(reopened);
+  EXPECT_EQ(reopened->List(), (Entries{{"CurrentScore", 10}, {"EarnedCoins", 20}, {"Level3Score", 20}}));
+}
+
 TEST_F(PreferenceStoreFileTest, ValuesSurviveReopenInNewFolders) {
   const std::string path = Path("saves/deep/prefs.sqlite");
   {
