@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace rs::detail {
 
@@ -97,22 +98,73 @@ bool AskUnheard(const btCollisionObject& object0, const ObjectInfo& a, const btC
   return !(a.listens && Hears(*c0, *c1)) && !(b.listens && Hears(*c1, *c0));
 }
 
+// What a trigger pair keeps in its spare word (which Bullet's hashed pair cache only clears when it
+// makes the pair): whether it was asked who hears it, the answer, and the count of trigger hooks
+// that had joined the scene then (a new hook asks again); and the step of its last test, if that
+// was its previous one.
+constexpr uint64_t kAsked = 1u;
+constexpr uint64_t kUnheard = 2u;
+constexpr uint64_t kTested = 4u;
+constexpr int kTestedShift = 3;
+constexpr uint64_t kStepMask = (1u << 29) - 1u;
+constexpr int kHooksShift = 32;
+
+// Steps begun by any world, for the words above (pairs of one world see its steps in order).
+uint32_t gStepsBegun = 0;
+
+uint64_t WordOf(const btBroadphasePair& pair) { return reinterpret_cast<uintptr_t>(pair.m_internalInfo1); }
+void SetWord(btBroadphasePair& pair, uint64_t word) { pair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<uintptr_t>(word)); }
+ObjectInfo* InfoOf(const btCollisionObject& object) { return static_cast<ObjectInfo*>(object.getUserPointer()); }
+
 // A trigger pair is unheard when neither side has a trigger hook, or when no hook on either side
-// hears the other. The second answer is kept in the pair's spare word (which Bullet's hashed pair
-// cache only clears when it makes the pair), with the count of trigger hooks that had joined the
-// scene when it was asked: a new hook asks again.
+// hears the other.
 bool Unheard(btBroadphasePair& pair, const btCollisionObject* object0, const btCollisionObject* object1) {
-  const auto* a = static_cast<const ObjectInfo*>(object0->getUserPointer());
-  const auto* b = static_cast<const ObjectInfo*>(object1->getUserPointer());
+  const ObjectInfo* a = InfoOf(*object0);
+  const ObjectInfo* b = InfoOf(*object1);
   if (a == nullptr || b == nullptr || (!a->trigger && !b->trigger)) return false;
   if (!a->listens && !b->listens) return true;
-  const uintptr_t asked = (static_cast<uintptr_t>(SceneObject::TriggerListenersAdded()) << 2) | 1u;
-  uintptr_t kept = reinterpret_cast<uintptr_t>(pair.m_internalInfo1);
-  if ((kept | 2u) != (asked | 2u)) {
-    kept = asked | (AskUnheard(*object0, *a, *object1, *b) ? 2u : 0u);
-    pair.m_internalInfo1 = reinterpret_cast<void*>(kept);
+  const uint64_t hooks = static_cast<uint64_t>(SceneObject::TriggerListenersAdded()) << kHooksShift;
+  uint64_t word = WordOf(pair);
+  if ((word & kAsked) == 0 || (word >> kHooksShift) != (hooks >> kHooksShift)) {
+    word = hooks | kAsked | (AskUnheard(*object0, *a, *object1, *b) ? kUnheard : 0u);
+    SetWord(pair, word);
   }
-  return (kept & 2u) != 0;
+  return (word & kUnheard) != 0;
+}
+
+// The step since which the object has stood exactly where it is now (bit for bit).
+uint32_t StillSince(const btCollisionObject& object, ObjectInfo& info) {
+  if (!info.seen || std::memcmp(&info.poseSeen, &object.getWorldTransform(), sizeof info.poseSeen) != 0) {
+    info.poseSeen = object.getWorldTransform();
+    info.seenSinceStep = gStepsBegun;
+    info.seen = true;
+  }
+  return info.seenSinceStep;
+}
+
+// A heard trigger pair of two convex shapes that was tested in the previous step, and whose
+// objects stand exactly where they stood then, would find the very contact it found then: its
+// manifold already holds it. Tested every step, it was most of what a ball standing in a volume
+// (at the end platform, all through the result screens) cost.
+bool KeepsLastTest(btBroadphasePair& pair, const btCollisionObject& object0, const btCollisionObject& object1,
+                   btCollisionDispatcher& dispatcher) {
+  ObjectInfo* a = InfoOf(object0);
+  ObjectInfo* b = InfoOf(object1);
+  if (a == nullptr || b == nullptr || (!a->trigger && !b->trigger)) return false;
+  const uint32_t still0 = StillSince(object0, *a);
+  const uint32_t still1 = StillSince(object1, *b);
+  const bool still = still0 != gStepsBegun && still1 != gStepsBegun;
+  uint64_t word = WordOf(pair);
+  const bool testedLastStep = (word & kTested) != 0 && ((word >> kTestedShift) & kStepMask) == ((gStepsBegun - 1u) & kStepMask);
+  const bool keeps = still && testedLastStep && object0.getCollisionShape()->isConvex() &&
+                     object1.getCollisionShape()->isConvex();
+  word &= ~(kTested | (kStepMask << kTestedShift));
+  // Tested now, or kept as tested: either way the manifold holds this step's contact.
+  if (dispatcher.needsCollision(&object0, &object1)) {
+    word |= kTested | ((static_cast<uint64_t>(gStepsBegun) & kStepMask) << kTestedShift);
+  }
+  SetWord(pair, word);
+  return keeps;
 }
 
 // A trigger pair that no trigger hook could hear of keeps its place in Bullet's books (its pair,
@@ -125,7 +177,7 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
   auto* object1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   if (!Unheard(pair, object0, object1) || object0->getCollisionShape()->isCompound() ||
       object1->getCollisionShape()->isCompound()) {
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (!KeepsLastTest(pair, *object0, *object1, dispatcher)) btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     return;
   }
   if (!dispatcher.needsCollision(object0, object1)) return;
@@ -675,6 +727,7 @@ void BulletWorld::Step(float step) {
     b->stepStartAngularVelocity = b->body->getAngularVelocity();
   }
   sweeper_.Sweep(*world_, *filter_, stepsDone_);
+  ++gStepsBegun;
   world_->stepSimulation(step, 0, step);
   ++stepsDone_;
   for (auto& b : bodies_) {

@@ -39,6 +39,11 @@ struct ObjectInfo {
   // Some component that its trigger callbacks would reach has a trigger hook. A trigger pair in
   // which neither side listens is not tested: nobody could tell whether it touches.
   bool listens = true;
+  // The object's pose when a step last looked, and the step that first saw it there: a trigger
+  // pair of two objects that stand still need not be tested again.
+  btTransform poseSeen = btTransform::getIdentity();
+  uint32_t seenSinceStep = 0;
+  bool seen = false;
 };
 
 /// A collider in the world.

@@ -266,6 +266,29 @@ TEST_F(ColliderTest, AHookJoiningAnUnheardTouchHearsItAtTheNextStep) {
   EXPECT_EQ(picky->log, (std::vector<std::string>{"enter:floor"}));
 }
 
+TEST_F(ColliderTest, ATriggerStandingStillInAVolumeStaysInUntilEitherMoves) {
+  SceneObject& zone = Box("zone", Vec3{0}, Vec3{2}, true);
+  SceneObject& ball = Make("ball", Vec3{0.5f, 0, 0});
+  ball.AddComponent<RigidBody>()->SetKinematic(true);
+  ball.AddComponent<SphereCollider>()->SetTrigger(true);
+  Probe(ball);
+  for (int i = 0; i < 60; ++i) {
+    ball.SetPosition({0.5f, 0, 0});  // set again where it is: a new pose version, the same pose
+    Frames(1);
+  }
+  EXPECT_EQ(Probe(ball).log, (std::vector<std::string>{"enter:zone"}));
+  zone.SetPosition({3, 0, 0});  // the volume moves away from the ball
+  Frames(1);
+  zone.SetPosition({0, 0, 0});
+  Frames(30);
+  ball.SetPosition({1.55f, 0, 0});  // now the ball steps just clear of the volume's edge
+  Frames(30);
+  ball.SetPosition({1.4f, 0, 0});  // and back, 0.1 inside
+  Frames(30);
+  EXPECT_EQ(Probe(ball).log,
+            (std::vector<std::string>{"enter:zone", "exit:zone", "enter:zone", "exit:zone", "enter:zone"}));
+}
+
 TEST_F(ColliderTest, StaticCollidersMovedByCodeAreWhereTheyWereMoved) {
   Box("floor", Vec3{0, -0.5f, 0}, Vec3{40, 1, 10});
   SceneObject& ball = Ball("ball", Vec3{0, 0.5f, 0});
