@@ -548,19 +548,18 @@ BENCHMARK(BM_PlayLevel1WonOnAFileStore)->Iterations(2)->UseManualTime()->Unit(be
 BENCHMARK(BM_PlayLevel1WonTakingCoins)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayLevel1WonTakingGift)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Every shipped level and bonus level played to a win by the bot's recording, as the bot plays it (its own
-// pickups, no filled stack): pickups, movable pieces, curves, jumps, lava and whatever else a
-// level holds, up to three seconds after the result buttons show. Every frame from a second after
-// the press counts. The label names the levels that allocated ("b" for a bonus level), with
-// their counts.
-void BM_EveryLevelWon(benchmark::State& state) {
-  struct Run {
-    int level = 0;
-    bool bonus = false;
-    std::string recording;
-  };
-  static std::vector<Run> runs;
-  if (runs.empty()) {
+// A level's won run by the bot, as the bot plays it (its own pickups, no filled stack); an empty
+// recording when the bot did not win.
+struct WonRun {
+  int level = 0;
+  bool bonus = false;
+  std::string recording;
+};
+
+// Every shipped level's and bonus level's won run, recorded once per process.
+const std::vector<WonRun>& EveryWonRun() {
+  static const std::vector<WonRun> runs = [] {
+    std::vector<WonRun> made;
     int levels = 0;
     int bonusLevels = 0;
     {
@@ -569,9 +568,64 @@ void BM_EveryLevelWon(benchmark::State& state) {
       levels = manager != nullptr ? static_cast<int>(manager->levels.size()) : 0;
       bonusLevels = manager != nullptr ? static_cast<int>(manager->bonusLevels.size()) : 0;
     }
-    for (int level = 1; level <= levels; ++level) runs.push_back(Run{level, false, RecordWonRun(level, false)});
-    for (int level = 1; level <= bonusLevels; ++level) runs.push_back(Run{level, true, RecordWonRun(level, false, true)});
+    for (int level = 1; level <= levels; ++level) made.push_back(WonRun{level, false, RecordWonRun(level, false)});
+    for (int level = 1; level <= bonusLevels; ++level) made.push_back(WonRun{level, true, RecordWonRun(level, false, true)});
+    return made;
+  }();
+  return runs;
+}
+
+// What a replay of a won run counted, from a second after the press to three seconds after the
+// result buttons show.
+struct ReplayCount {
+  uint64_t allocations = 0;
+  int64_t frames = 0;
+  double cpu = 0.0;
+  bool won = false;
+  std::string error;
+};
+
+ReplayCount ReplayWonRun(const WonRun& run, bool tracing) {
+  ReplayCount count;
+  auto game = std::make_unique<HeadlessGame>(run.recording, nullptr, run.level, run.bonus ? run.level : 0);
+  GameManager* manager = game->ok ? ManagerOf(*game) : nullptr;
+  PlayerController* player = game->ok ? PlayerOf(*game) : nullptr;
+  if (manager == nullptr || player == nullptr) {
+    count.error = game->ok ? "no GameManager or player" : game->error;
+    return count;
   }
+  RunToPress(*game, false);
+  while (game->engine.GetTime().realtimeSinceStartup < 2.5) game->engine.RunFrame(kFrame);
+  double shownAt = -1.0;
+  const double limit = game->engine.GetTime().realtimeSinceStartup + 250.0;
+  for (double now = 0.0; now < limit && (shownAt < 0.0 || now < shownAt + 3.0);) {
+    const uint64_t before = AllocationCounter::Count();
+    const double at = CpuSeconds();
+    if (tracing) std::fprintf(stderr, "(a frame of level %d)\n", run.level);
+    AllocationCounter::SetTracing(tracing);
+    game->engine.RunFrame(kFrame);
+    AllocationCounter::SetTracing(false);
+    count.cpu += CpuSeconds() - at;
+    count.allocations += AllocationCounter::Count() - before;
+    ++count.frames;
+    now = game->engine.GetTime().realtimeSinceStartup;
+    if (shownAt < 0.0 && manager->NextLevelButton && manager->NextLevelButton->Owner().ActiveInHierarchy()) shownAt = now;
+  }
+  count.won = player->playerWon;
+  return count;
+}
+
+// "b" for a bonus level, then its number and count: "b2:5".
+std::string LevelCount(const WonRun& run, uint64_t allocations) {
+  return std::string(run.bonus ? "b" : "") + std::to_string(run.level) + ":" + std::to_string(allocations);
+}
+
+// Every shipped level and bonus level played to a win by the bot's recording: pickups, movable
+// pieces, curves, jumps, lava and whatever else a level holds, up to three seconds after the
+// result buttons show. Every frame from a second after the press counts. The label names the
+// levels that allocated, with their counts.
+void BM_EveryLevelWon(benchmark::State& state) {
+  const std::vector<WonRun>& runs = EveryWonRun();
   const bool tracing = std::getenv("ROLLSTACK_ALLOC_TRACE") != nullptr;
   double cpu = 0.0;
   uint64_t allocations = 0;
@@ -583,44 +637,21 @@ void BM_EveryLevelWon(benchmark::State& state) {
     allocating.clear();
     lost = 0;
     won = 0;
-    for (const Run& run : runs) {
-      const int level = run.level;
+    for (const WonRun& run : runs) {
       if (run.recording.empty()) {
         ++lost;
         continue;
       }
-      auto game = std::make_unique<HeadlessGame>(run.recording, nullptr, level, run.bonus ? level : 0);
-      GameManager* manager = game->ok ? ManagerOf(*game) : nullptr;
-      PlayerController* player = game->ok ? PlayerOf(*game) : nullptr;
-      if (manager == nullptr || player == nullptr) {
-        state.SkipWithError(game->ok ? "no GameManager or player" : game->error.c_str());
+      const ReplayCount count = ReplayWonRun(run, tracing);
+      if (!count.error.empty()) {
+        state.SkipWithError(count.error.c_str());
         return;
       }
-      RunToPress(*game, false);
-      while (game->engine.GetTime().realtimeSinceStartup < 2.5) game->engine.RunFrame(kFrame);
-      uint64_t made = 0;
-      double shownAt = -1.0;
-      const double limit = game->engine.GetTime().realtimeSinceStartup + 250.0;
-      for (double now = 0.0; now < limit && (shownAt < 0.0 || now < shownAt + 3.0);) {
-        const uint64_t before = AllocationCounter::Count();
-        const double at = CpuSeconds();
-        if (tracing) std::fprintf(stderr, "(a frame of level %d)\n", level);
-        AllocationCounter::SetTracing(tracing);
-        game->engine.RunFrame(kFrame);
-        AllocationCounter::SetTracing(false);
-        cpu += CpuSeconds() - at;
-        made += AllocationCounter::Count() - before;
-        ++frames;
-        now = game->engine.GetTime().realtimeSinceStartup;
-        if (shownAt < 0.0 && manager->NextLevelButton && manager->NextLevelButton->Owner().ActiveInHierarchy()) shownAt = now;
-      }
-      allocations += made;
-      won += player->playerWon ? 1 : 0;
-      if (made > 0) {
-        allocating += (allocating.empty() ? "" : " ") + std::string(run.bonus ? "b" : "") + std::to_string(level) + ":" +
-                      std::to_string(made);
-      }
-      game.reset();
+      cpu += count.cpu;
+      allocations += count.allocations;
+      frames += count.frames;
+      won += count.won ? 1 : 0;
+      if (count.allocations > 0) allocating += (allocating.empty() ? "" : " ") + LevelCount(run, count.allocations);
     }
     state.SetIterationTime(cpu);
   }
@@ -633,6 +664,67 @@ void BM_EveryLevelWon(benchmark::State& state) {
   state.SetLabel(allocating.empty() ? "no level allocated" : "level:allocations " + allocating);
 }
 BENCHMARK(BM_EveryLevelWon)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same with each replay the first play of a fresh process (this binary started again for it):
+// no block that earlier play freed is there for the libraries' heaps or the engine's lists to
+// reuse, as when a player starts the game. The child replays the run in $ROLLSTACK_BENCH_REPLAY
+// ("<level> <bonus 0|1>", then the recording) and writes "<allocations> <frames> <won>" to the
+// same name with ".out" added.
+void ReplayFirstInProcess(benchmark::State& state) {
+  const std::string path = std::getenv("ROLLSTACK_BENCH_REPLAY");
+  std::ifstream in(path);
+  WonRun run;
+  int bonus = 0;
+  in >> run.level >> bonus;
+  run.bonus = bonus != 0;
+  std::stringstream rest;
+  rest << in.rdbuf();
+  run.recording = rest.str();
+  ReplayCount count;
+  for (auto _ : state) count = ReplayWonRun(run, std::getenv("ROLLSTACK_ALLOC_TRACE") != nullptr);
+  std::ofstream(path + ".out") << count.allocations << " " << count.frames << " " << (count.won ? 1 : 0) << "\n";
+}
+[[maybe_unused]] const bool gReplayChild =
+    std::getenv("ROLLSTACK_BENCH_REPLAY") != nullptr &&
+    benchmark::RegisterBenchmark("BM_ReplayFirstInProcess", &ReplayFirstInProcess)->Iterations(1) != nullptr;
+
+void BM_EveryLevelWonFirstInItsProcess(benchmark::State& state) {
+  const std::vector<WonRun>& runs = EveryWonRun();
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("rollstack-bench-replay-" + std::to_string(::getpid()) + ".txt")).string();
+  uint64_t allocations = 0;
+  int64_t frames = 0;
+  int won = 0;
+  std::string allocating;
+  std::error_code ignored;
+  for (auto _ : state) {
+    for (const WonRun& run : runs) {
+      if (run.recording.empty()) continue;
+      std::ofstream(path, std::ios::trunc) << run.level << " " << (run.bonus ? 1 : 0) << "\n" << run.recording;
+      const std::string command = "ROLLSTACK_BENCH_REPLAY='" + path + "' '" + self +
+                                  "' --benchmark_filter='^BM_ReplayFirstInProcess/' >/dev/null";
+      std::filesystem::remove(path + ".out", ignored);
+      uint64_t made = 0;
+      int64_t counted = 0;
+      int replayWon = 0;
+      if (std::system(command.c_str()) != 0 || !(std::ifstream(path + ".out") >> made >> counted >> replayWon)) {
+        state.SkipWithError("a replay process failed");
+        break;
+      }
+      allocations += made;
+      frames += counted;
+      won += replayWon;
+      if (made > 0) allocating += (allocating.empty() ? "" : " ") + LevelCount(run, made);
+    }
+  }
+  std::filesystem::remove(path, ignored);
+  std::filesystem::remove(path + ".out", ignored);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(frames, 1));
+  state.counters["replays_won"] = won;
+  state.SetLabel(allocating.empty() ? "no level allocated" : "level:allocations " + allocating);
+}
+BENCHMARK(BM_EveryLevelWonFirstInItsProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The level-load frame of a fresh game (the first one of the process reported apart: it pays for
 // first touches of memory and code), then every shipped level loaded again the way the replay

@@ -24,6 +24,9 @@ ObjectId Acquire() {
     return {slot, s.generation[slot]};
   }
   s.generation.push_back(1);
+  // Room for every slot to be free at once: objects destroyed in play (pickups, particles of a
+  // level) never grow the list.
+  if (s.freeList.capacity() < s.generation.capacity()) s.freeList.reserve(s.generation.capacity());
   return {static_cast<uint32_t>(s.generation.size() - 1), 1};
 }
 

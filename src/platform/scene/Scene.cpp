@@ -39,6 +39,9 @@ void Scene::Reserve(size_t objects, size_t components) {
   frameHookUsers_.reserve(components);
   pendingStarts_.reserve(components);
   startsRunning_.reserve(components);
+  destroyObjects_.reserve(objects);
+  destroyComponents_.reserve(components);
+  scratch_.front().reserve(objects);
 }
 
 SceneObject* Scene::CreateObject(std::string_view name, SceneObject* parent) {

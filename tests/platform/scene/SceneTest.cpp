@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 namespace rs {
 namespace {
@@ -268,6 +269,21 @@ TEST_F(SceneTest, FramesOfALoadedSceneAllocateNothing) {
   engine.RunFrames(1000);
   EXPECT_TRUE(AllocationCounter::Enabled());
   EXPECT_EQ(AllocationCounter::Count() - before, 0u);
+}
+
+// Pickups taken, particles of a level: objects go in play, more of them at once than ever before.
+TEST_F(SceneTest, DestroyingObjectsInPlayAllocatesNothing) {
+  scene.Reserve(600, 600);
+  std::vector<SceneObject*> made;
+  for (int i = 0; i < 300; ++i) made.push_back(scene.CreateObject("o", i % 3 == 0 ? nullptr : made.back()));
+  engine.RunFrames(2);
+  const uint64_t before = AllocationCounter::Count();
+  for (SceneObject* o : made) {
+    if (o->Parent() == nullptr) scene.Destroy(o);
+  }
+  engine.RunFrames(2);
+  EXPECT_EQ(AllocationCounter::Count() - before, 0u);
+  EXPECT_EQ(scene.Find("o"), nullptr);
 }
 
 // SetRotation under a parent that is not turned at all skips the inverse; every case must give the

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/AllocationCounter.h"
 #include "platform/sdk/DesktopAnalytics.h"
 #include "platform/sdk/EventsTool.h"
 
@@ -61,6 +62,21 @@ TEST_F(DesktopAnalyticsTest, DesignEventsLandInTheEventsTableAndSurviveReopening
     analytics->DesignEvent("RandomSkinPurchased", 2.0f);
   }
   EXPECT_EQ(RowsBySql(), (std::vector<std::string>{"SkinSelected|3", "RvForGift|NULL", "RandomSkinPurchased|2"}));
+}
+
+// Design events are stored in play (a skin picked, a video watched): from the first on, they take
+// no memory, and what the file's opening took its memory with left no row.
+TEST_F(DesktopAnalyticsTest, DesignEventsInPlayAllocateNothingFromTheFirstOn) {
+  ASSERT_TRUE(AllocationCounter::Enabled());
+  auto analytics = OpenAnalytics();
+  ASSERT_NE(analytics, nullptr);
+  const uint64_t before = AllocationCounter::Count();
+  for (int i = 0; i < 20; ++i) analytics->DesignEvent(i % 2 == 0 ? "SkinSelected" : "RvForGift", 1.0f);
+  EXPECT_EQ(AllocationCounter::Count() - before, 0u);
+  analytics.reset();
+  const std::vector<std::string> rows = RowsBySql();
+  ASSERT_EQ(rows.size(), 20u);
+  EXPECT_EQ(rows.front(), "SkinSelected|1");
 }
 
 TEST_F(DesktopAnalyticsTest, EventsThatCannotBeStoredFaithfullyAreRefused) {
