@@ -2,10 +2,14 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/BodySetup.h"
-#include "platform/physics/BulletHeap.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/BulletHeap.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/scene/SceneObject.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -13,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace rs::detail {
 
@@ -43,6 +48,20 @@ class PairFilter final : public btOverlapFilterCallback {
     return static_cast<const ObjectInfo*>(object->getUserPointer());
   }
 };
+
+// The body type and every collider type are final, so a component's type record tells what it is
+// without the walk of a dynamic_cast (asked of every component of every moved object each step).
+static_assert(std::is_final_v<RigidBody> && std::is_final_v<SphereCollider> && std::is_final_v<BoxCollider> &&
+              std::is_final_v<CapsuleCollider> && std::is_final_v<MeshCollider>);
+
+Collider* AsCollider(Component* c) {
+  const TypeInfo* type = &c->GetType();
+  const bool collider = type == &TypeOf<SphereCollider>() || type == &TypeOf<BoxCollider>() ||
+                        type == &TypeOf<MeshCollider>() || type == &TypeOf<CapsuleCollider>();
+  return collider ? static_cast<Collider*>(c) : nullptr;
+}
+
+RigidBody* AsBody(Component* c) { return &c->GetType() == &TypeOf<RigidBody>() ? static_cast<RigidBody*>(c) : nullptr; }
 
 bool SameTransform(const btTransform& a, const btTransform& b) {
   if ((a.getOrigin() - b.getOrigin()).length2() > kSameTransformEpsilon * kSameTransformEpsilon) return false;
@@ -390,7 +409,7 @@ void BulletWorld::DetachFromBodies(const SceneObject& root) {
 BodyState* BulletWorld::FindBody(const SceneObject& object) {
   for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
     for (size_t i = 0; i < o->ComponentCount(); ++i) {
-      if (auto* body = dynamic_cast<RigidBody*>(o->ComponentAt(i)); body != nullptr && body->state_) {
+      if (RigidBody* body = AsBody(o->ComponentAt(i)); body != nullptr && body->state_) {
         return body->state_.Get();
       }
     }
@@ -647,7 +666,7 @@ void BulletWorld::SyncMovedColliders() {
   SceneObject::TakeWatchedPoseChanges(movedObjects_);
   for (SceneObject* object : movedObjects_) {
     for (size_t i = 0; i < object->ComponentCount(); ++i) {
-      auto* collider = dynamic_cast<Collider*>(object->ComponentAt(i));
+      Collider* collider = AsCollider(object->ComponentAt(i));
       ColliderState* c = collider != nullptr ? collider->state_.Get() : nullptr;
       if (c != nullptr && c->placed && c->owner->PoseVersion() != c->poseVersion) ColliderMoved(*c);
     }

@@ -188,6 +188,7 @@ void SceneObject::UpdateWorld() const {
   }
   worldDirty_ = false;
   rotationDirty_ = false;
+  inverseStale_ = true;
   poseQuiet_ = false;
 }
 
@@ -227,7 +228,7 @@ void SceneObject::SetPosition(const Vec3& p) {
     SetLocalPosition(p);
     return;
   }
-  SetLocalPosition(Vec3{glm::inverse(parent_->LocalToWorldMatrix()) * Vec4{p, 1.0f}});
+  SetLocalPosition(Vec3{parent_->WorldToLocalMatrix() * Vec4{p, 1.0f}});
 }
 
 Quat SceneObject::Rotation() const {
@@ -273,7 +274,14 @@ const Mat4& SceneObject::LocalToWorldMatrix() const {
   return localToWorld_;
 }
 
-Mat4 SceneObject::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Mat4 SceneObject::WorldToLocalMatrix() const {
+  UpdateWorld();
+  if (inverseStale_) {
+    worldToLocal_ = glm::inverse(localToWorld_);
+    inverseStale_ = false;
+  }
+  return worldToLocal_;
+}
 
 Vec3 SceneObject::TransformPoint(const Vec3& local) const {
   return Vec3{LocalToWorldMatrix() * Vec4{local, 1.0f}};

@@ -200,6 +200,10 @@ class SceneObject final : public Object {
   mutable Mat4 localToWorld_{1.0f};
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable Vec3 lossyScale_{1.0f};
+  // The inverse of localToWorld_, made when first asked for after the matrix changed: every child
+  // placed in world space asks for its parent's, and most parents do not move between asks.
+  mutable Mat4 worldToLocal_{1.0f};
+  mutable bool inverseStale_ = true;
   uint32_t poseVersion_ = 0;
   uint16_t poseWatchers_ = 0;
   bool poseListed_ = false;  // in the list of watched pose changes

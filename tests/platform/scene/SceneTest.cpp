@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace rs {
@@ -304,6 +305,36 @@ TEST_F(SceneTest, SetRotationGivesTheInversesBitsUnderAnyParent) {
       const Quat expected = glm::normalize(glm::inverse(parent->Rotation()) * turn);
       EXPECT_EQ(bits(child->LocalRotation()), bits(expected));
     }
+  }
+}
+
+// SetPosition keeps the parent's inverse between calls; whatever changes the parent's matrix in
+// between (a move, a turn, a new scale, a move of the grandparent) must give the fresh inverse's bits.
+TEST_F(SceneTest, SetPositionUsesTheParentsCurrentInverse) {
+  SceneObject* top = scene.CreateObject("top");
+  SceneObject* parent = scene.CreateObject("parent", top);
+  SceneObject* child = scene.CreateObject("child", parent);
+  auto bits = [](const Vec3& v) {
+    return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)};
+  };
+  const std::function<void()> changes[] = {
+      [] {},
+      [&] { parent->SetLocalPosition(Vec3{1.5f, -2.0f, 0.25f}); },
+      [&] { parent->SetLocalRotation(math::Euler(10.0f, 20.0f, 30.0f)); },
+      [&] { parent->SetLocalScale(Vec3{2.0f, 0.5f, 3.0f}); },
+      [&] { top->SetLocalPosition(Vec3{-7.0f, 3.0f, 1.0f}); },
+      [&] { top->SetLocalRotation(math::Euler(0.0f, -45.0f, 0.0f)); },
+      [] {},
+  };
+  float step = 0.0f;
+  for (const auto& change : changes) {
+    change();
+    const Vec3 target{0.3f + step, -1.7f, 4.1f - step};
+    step += 0.37f;
+    child->SetPosition(target);
+    const Vec3 expected{glm::inverse(parent->LocalToWorldMatrix()) * Vec4{target, 1.0f}};
+    EXPECT_EQ(bits(child->LocalPosition()), bits(expected));
+    EXPECT_NEAR(glm::length(child->Position() - target), 0.0f, 1e-4f);
   }
 }
 
