@@ -29,8 +29,6 @@ int RoundUp(int size) { return (size + 7) & ~7; }
 int Start(void*) { return SQLITE_OK; }
 void Stop(void*) {}
 
-bool gInstalled = false;
-
 // Before main, so that no connection (tests open some by hand) comes before the switch.
 struct Installer {
   Installer() { SqliteHeap::Install(); }
@@ -40,15 +38,12 @@ struct Installer {
 }  // namespace
 
 void SqliteHeap::Install() {
-  [[maybe_unused]] static const bool once = [] {
+  [[maybe_unused]] static const bool installed = [] {
     static const sqlite3_mem_methods methods{&Allocate, &FreeBlock, &Reallocate, &SizeOf,
                                              &RoundUp,  &Start,     &Stop,       nullptr};
     // Refused (SQLITE_MISUSE) once SQLite is in use: it then keeps its own allocator throughout.
-    gInstalled = sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
-    return true;
+    return sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
   }();
 }
-
-bool SqliteHeap::Installed() { return gInstalled; }
 
 }  // namespace rs

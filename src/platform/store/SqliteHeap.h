@@ -9,8 +9,6 @@ namespace rs {
 class SqliteHeap {
  public:
   static void Install();
-  /// True when SQLite allocates from its LibraryHeap.
-  static bool Installed();
 };
 
 }  // namespace rs
