@@ -727,16 +727,22 @@ void BM_EveryLevelWonFirstInItsProcess(benchmark::State& state) {
 BENCHMARK(BM_EveryLevelWonFirstInItsProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The level-load frame of a fresh game (the first one of the process reported apart: it pays for
-// first touches of memory and code), then every shipped level loaded again the way the replay
-// button loads it, timed up to the end of the following frame (the old level's tree goes there).
-// A level file is read once per process, when the level is first wanted: the game reads the next
-// one in a frame of the start screen (or of the spinner, for the first); here every file is read
-// before the replays, and that read is reported apart (read_*_ms).
+// first touches of memory and code), then every shipped level and bonus level loaded the way the
+// replay button loads it, timed up to the end of the following frame (the old level's tree goes
+// there). A level file is read once per process, when the level is first wanted: the game reads
+// the next one in a frame of the start screen (or of the spinner, for the first); here every file
+// is read before the replays, and that read is reported apart (read_*_ms). The first game's
+// replays are each level's first load in the process, with only its file read ahead (the idle
+// frames that make its track ahead are BM_LevelFirstLoad's): reported apart as first_in_process_*,
+// with the worst level in the label; the later games' replays are reloads (reload_*).
 void BM_LevelLoad(benchmark::State& state) {
   std::vector<double> firstMs;
+  std::vector<double> firstInProcessMs;
   std::vector<double> reloadMs;
   std::vector<double> readMs;
   double processFirstMs = -1.0;
+  std::string worstFirst;
+  double worstFirstMs = 0.0;
   for (auto _ : state) {
     auto game = std::make_unique<HeadlessGame>();
     if (!game->ok) {
@@ -750,7 +756,8 @@ void BM_LevelLoad(benchmark::State& state) {
       game->engine.RunFrame(kFrame);
       loadMs = std::max(loadMs, (CpuSeconds() - at) * 1000.0);
     }
-    if (processFirstMs < 0.0) {
+    const bool firstGame = processFirstMs < 0.0;
+    if (firstGame) {
       processFirstMs = loadMs;
     } else {
       firstMs.push_back(loadMs);
@@ -761,38 +768,216 @@ void BM_LevelLoad(benchmark::State& state) {
       state.SkipWithError("no GameManager in the scene");
       return;
     }
-    const int levels = static_cast<int>(manager->levels.size());
-    for (const DeferredTemplateRef& level : manager->levels) {
-      if (level.Built() != nullptr) continue;
-      std::string error;
-      const double at = CpuSeconds();
-      if (level.Get(error) == nullptr) {
-        state.SkipWithError(error.c_str());
-        return;
+    for (const auto* list : {&manager->levels, &manager->bonusLevels}) {
+      for (const DeferredTemplateRef& level : *list) {
+        if (level.Built() != nullptr) continue;
+        std::string error;
+        const double at = CpuSeconds();
+        if (level.Get(error) == nullptr) {
+          state.SkipWithError(error.c_str());
+          return;
+        }
+        readMs.push_back((CpuSeconds() - at) * 1000.0);
       }
-      readMs.push_back((CpuSeconds() - at) * 1000.0);
     }
-    for (int level = 0; level < levels; ++level) {
+    const int levels = static_cast<int>(manager->levels.size());
+    const int bonusLevels = static_cast<int>(manager->bonusLevels.size());
+    for (int i = 0; i < levels + bonusLevels; ++i) {
+      const bool bonus = i >= levels;
+      if (bonus) {
+        Prefs::SetInt(prefkeys::kPlayBonusLevel, 1);
+        Prefs::SetInt(prefkeys::kBonusLevelIndex, i - levels);
+      }
       // Replay loads the level before the stored one.
-      Prefs::SetInt(prefkeys::kCurrentLevelIndex, (level + 1) % levels);
+      Prefs::SetInt(prefkeys::kCurrentLevelIndex, (i + 1) % levels);
       const double at = CpuSeconds();
       manager->OnReplayLevelButtonHit();
       game->engine.RunFrame(kFrame);
-      reloadMs.push_back((CpuSeconds() - at) * 1000.0);
+      const double ms = (CpuSeconds() - at) * 1000.0;
+      (firstGame ? firstInProcessMs : reloadMs).push_back(ms);
+      if (firstGame && ms > worstFirstMs) {
+        worstFirstMs = ms;
+        worstFirst = std::string(bonus ? "bonus " : "level ") + std::to_string(bonus ? i - levels + 1 : i + 1);
+      }
     }
     game.reset();
   }
   state.counters["process_first_ms"] = processFirstMs;
   state.counters["first_median_ms"] = Percentile(firstMs, 0.5);
   state.counters["first_max_ms"] = firstMs.empty() ? 0.0 : *std::max_element(firstMs.begin(), firstMs.end());
+  state.counters["first_in_process_median_ms"] = Percentile(firstInProcessMs, 0.5);
+  state.counters["first_in_process_max_ms"] = worstFirstMs;
   state.counters["reload_median_ms"] = Percentile(reloadMs, 0.5);
   state.counters["reload_max_ms"] = reloadMs.empty() ? 0.0 : *std::max_element(reloadMs.begin(), reloadMs.end());
   state.counters["read_median_ms"] = Percentile(readMs, 0.5);
   state.counters["read_max_ms"] = readMs.empty() ? 0.0 : *std::max_element(readMs.begin(), readMs.end());
-  state.SetLabel("goal: every load under 16 ms");
+  state.SetLabel("goal: every load under 16 ms; worst first in process: " + worstFirst);
 }
 BENCHMARK(BM_LevelLoad)->Iterations(6)->Unit(benchmark::kMillisecond);
 
+// ---- each level's first load in a process of its own -----------------------------------------
+
+constexpr const char* kFirstLoadFlag = "--first-load";
+
+// What one first load cost: the frame that built the level, the frame after it (the new level's
+// first-frame hooks run in the load's own frame; the next one is the first plain start-screen
+// frame), and the worst idle frame before the load (the file's read and the geometry made ahead).
+struct FirstLoad {
+  double loadMs = -1.0;
+  double nextMs = -1.0;
+  double idleMs = 0.0;
+};
+
+// Times the frame that builds the level; returns it in milliseconds.
+double TimedFrame(HeadlessGame& game) {
+  const double at = CpuSeconds();
+  game.engine.RunFrame(kFrame);
+  return (CpuSeconds() - at) * 1000.0;
+}
+
+// In a fresh process, as a player starts the game on this level (a bonus level when `bonus`): the
+// spinner's idle frames read the file and make the geometry ahead, then the load frame.
+bool PreparedFirstLoad(HeadlessGame& game, GameManager& manager, FirstLoad& cost) {
+  while (game.engine.GetTime().realtimeSinceStartup < kPressAt - 0.5 * kFrame) {
+    const double ms = TimedFrame(game);
+    if (cost.loadMs >= 0.0) {
+      cost.nextMs = ms;
+      return true;
+    }
+    if (manager.currentLevel) {
+      cost.loadMs = ms;
+    } else if (game.engine.GetTime().frameCount > 1) {
+      cost.idleMs = std::max(cost.idleMs, ms);  // the first frame is the start-up's
+    }
+  }
+  return false;
+}
+
+// The same level loaded first in a process that stands on another level, with only its file read
+// (not its geometry): as the game loads a level whose start screen was left at once, before its
+// idle frames could make anything ahead. The replay button's load, timed to the end of its frame.
+bool UnpreparedFirstLoad(HeadlessGame& game, GameManager& manager, int level, int bonus, FirstLoad& cost) {
+  while (!manager.currentLevel && game.engine.GetTime().realtimeSinceStartup < kPressAt) game.engine.RunFrame(kFrame);
+  if (!manager.currentLevel) return false;
+  game.engine.RunFrame(kFrame);
+  std::string error;
+  const DeferredTemplateRef& file = bonus > 0 ? manager.bonusLevels[static_cast<size_t>(bonus - 1)]
+                                              : manager.levels[static_cast<size_t>(level - 1)];
+  const double at = CpuSeconds();
+  if (file.Get(error) == nullptr) return false;
+  cost.idleMs = (CpuSeconds() - at) * 1000.0;
+  if (bonus > 0) {
+    Prefs::SetInt(prefkeys::kPlayBonusLevel, 1);
+    Prefs::SetInt(prefkeys::kBonusLevelIndex, bonus - 1);
+  }
+  // Replay loads the level before the stored one.
+  Prefs::SetInt(prefkeys::kCurrentLevelIndex, level % static_cast<int>(manager.levels.size()));
+  const double loadAt = CpuSeconds();
+  manager.OnReplayLevelButtonHit();
+  game.engine.RunFrame(kFrame);
+  cost.loadMs = (CpuSeconds() - loadAt) * 1000.0;
+  cost.nextMs = TimedFrame(game);
+  return true;
+}
+
+// The child's side: prints "first load LOAD NEXT IDLE" in milliseconds.
+int RunFirstLoad(int level, int bonus, bool prepared) {
+  // Unprepared, the process first stands on another normal level.
+  const int start = prepared ? level : (level == 1 || bonus > 0 ? 2 : 1);
+  HeadlessGame game("", nullptr, start, prepared ? bonus : 0);
+  GameManager* manager = game.ok ? ManagerOf(game) : nullptr;
+  if (manager == nullptr) {
+    std::fprintf(stderr, "%s\n", game.ok ? "no GameManager" : game.error.c_str());
+    return 1;
+  }
+  FirstLoad cost;
+  const bool done = prepared ? PreparedFirstLoad(game, *manager, cost)
+                             : UnpreparedFirstLoad(game, *manager, level, bonus, cost);
+  if (!done) return 1;
+  std::printf("first load %.4f %.4f %.4f\n", cost.loadMs, cost.nextMs, cost.idleMs);
+  return 0;
+}
+
+// Runs this benchmark binary again as `--first-load LEVEL BONUS PREPARED`; false when it failed.
+bool SpawnFirstLoad(int level, int bonus, bool prepared, FirstLoad& cost) {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string command = "'" + self + "' " + kFirstLoadFlag + " " + std::to_string(level) + " " +
+                              std::to_string(bonus) + " " + (prepared ? "1" : "0") + " 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return false;
+  // The audio device's log line comes first on the same output.
+  char line[256];
+  int read = 0;
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    if (read != 3) read = std::sscanf(line, "first load %lf %lf %lf", &cost.loadMs, &cost.nextMs, &cost.idleMs);
+  }
+  return ::pclose(pipe) == 0 && read == 3;
+}
+
+// Every shipped level and bonus level loaded for the first time in a fresh process: nothing of it
+// is cached, and most code and data it touches are touched for the first time. Prepared (argument
+// 1): the game started on it, so the spinner's idle frames read its file and made its geometry
+// ahead, as they do for every level whose start screen waits a moment before the touch.
+// Unprepared (0): loaded by replay in a process standing on another level, with only its file
+// read (a level whose start screen was left at once). Reported: the worst load frame and its
+// level, the median, the worst frame after a load and the worst idle frame before it (the read,
+// or the read and the geometry made ahead); ROLLSTACK_LOAD_LIST=1 prints each level's figures.
+void BM_LevelFirstLoad(benchmark::State& state) {
+  const bool prepared = state.range(0) == 1;
+  int levels = 0;
+  int bonusLevels = 0;
+  {
+    HeadlessGame probe;
+    GameManager* manager = probe.ok ? ManagerOf(probe) : nullptr;
+    levels = manager != nullptr ? static_cast<int>(manager->levels.size()) : 0;
+    bonusLevels = manager != nullptr ? static_cast<int>(manager->bonusLevels.size()) : 0;
+  }
+  std::vector<double> loadMs;
+  double worstMs = 0.0;
+  double nextMaxMs = 0.0;
+  double idleMaxMs = 0.0;
+  std::string worst;
+  for (auto _ : state) {
+    for (int i = 0; i < levels + bonusLevels; ++i) {
+      const bool bonus = i >= levels;
+      const int level = bonus ? i - levels + 1 : i + 1;
+      const std::string name = std::string(bonus ? "bonus " : "level ") + std::to_string(level);
+      FirstLoad cost;
+      if (!SpawnFirstLoad(bonus ? 1 : level, bonus ? level : 0, prepared, cost)) {
+        state.SkipWithError(("the first load of " + name + " failed").c_str());
+        return;
+      }
+      if (std::getenv("ROLLSTACK_LOAD_LIST") != nullptr) {
+        std::fprintf(stderr, "%s: load %.2f ms, next frame %.2f ms, idle frame %.2f ms\n", name.c_str(), cost.loadMs,
+                     cost.nextMs, cost.idleMs);
+      }
+      loadMs.push_back(cost.loadMs);
+      nextMaxMs = std::max(nextMaxMs, cost.nextMs);
+      idleMaxMs = std::max(idleMaxMs, cost.idleMs);
+      if (cost.loadMs > worstMs) {
+        worstMs = cost.loadMs;
+        worst = name;
+      }
+    }
+  }
+  state.counters["levels"] = levels + bonusLevels;
+  state.counters["load_max_ms"] = worstMs;
+  state.counters["load_median_ms"] = Percentile(loadMs, 0.5);
+  state.counters["next_frame_max_ms"] = nextMaxMs;
+  state.counters["idle_frame_max_ms"] = idleMaxMs;
+  state.SetLabel("goal: every load under 16 ms; worst: " + worst);
+}
+BENCHMARK(BM_LevelFirstLoad)->ArgName("prepared")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == kFirstLoadFlag) {
+    return RunFirstLoad(std::atoi(argv[2]), std::atoi(argv[3]), std::string(argv[4]) == "1");
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -7,6 +7,7 @@
 #include "game/AudioEvent.h"
 #include "game/EnvironmentLightingScheme.h"
 #include "game/TrackColorScheme.h"
+#include "level/LevelPreparation.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
@@ -572,6 +573,8 @@ class GameManager : public Component {
   void PrefetchLevelFile();
   double levelShownAt = 0.0;
   bool levelFilePrefetched = false;
+  /// The prefetched level's geometry, made a piece per idle frame after the read.
+  LevelPreparation nextLevelPreparation;
 };
 
 }  // namespace rs

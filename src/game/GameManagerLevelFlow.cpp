@@ -52,6 +52,7 @@ void GameManager::LoadLevel() {
   levelStarted = false;
   levelShownAt = Time::RealtimeSinceStartup();
   levelFilePrefetched = false;
+  nextLevelPreparation.Clear();
 
   gameui::SetShown(scoreText, true);
   gameui::SetShown(bonusPointsTextTemplate, false);
@@ -258,7 +259,7 @@ void GameManager::PrefetchLevelFile() {
   }
   // A file that does not build is reported by the load that needs it, with its checks.
   std::string unused;
-  if (next != nullptr) next->Get(unused);
+  if (const Template* level = next != nullptr ? next->Get(unused) : nullptr) nextLevelPreparation.Begin(*level);
 }
 
 LevelController* GameManager::InstantiateLevel(const Template* levelTemplate) {

@@ -8,6 +8,7 @@
 #include "ads/AdBrokerController.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/scene/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Time.h"
 #include "platform/sdk/Sdks.h"
@@ -69,7 +70,14 @@ void GameManager::OnBeforeFirstFrame() {
 }
 
 void GameManager::OnUpdate() {
-  if (!levelFilePrefetched && !levelStarted) PrefetchLevelFile();
+  // Idle frames only: before the first touch, and not one whose press may start play.
+  if (!levelStarted && !Input::PointerPressed()) {
+    if (!levelFilePrefetched) {
+      PrefetchLevelFile();
+    } else {
+      nextLevelPreparation.Step();
+    }
+  }
   if (giftWorkflowState == 0) return;
   if (SceneObject* sunburst = gameui::ObjectOf(giftSunburst)) {
     sunburst->RotateLocal(Vec3{0.0f, 0.0f, giftSunburstRotationSpeed * Time::DeltaTime()});

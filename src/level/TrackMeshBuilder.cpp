@@ -90,6 +90,16 @@ void TrackMeshBuilder::Describe(Fields<TrackMeshBuilder>& f) {
       .Add("railHeight", &TrackMeshBuilder::railHeight);
 }
 
+void TrackMeshBuilder::PrepareGeometry() const {
+  if (!pieces.empty()) GeometryFor(*this);
+}
+
+bool TrackMeshBuilder::PrepareCollider() const {
+  if (pieces.empty() || GetComponent<MeshCollider>() == nullptr) return true;
+  const SharedGeometry& g = GeometryFor(*this);
+  return g.collision == nullptr || g.collision->PrepareForColliders();
+}
+
 void TrackMeshBuilder::OnCreate() {
   if (pieces.empty()) return;
   const SharedGeometry& g = GeometryFor(*this);

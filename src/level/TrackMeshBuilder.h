@@ -51,6 +51,13 @@ class TrackMeshBuilder : public Component {
   float railHeight = 0.6f;
 
   void OnCreate() override;
+
+  /// The work of OnCreate that lasts, done ahead on a template's builder (in idle frames before a
+  /// load): the swept geometry, then its collider's physics structure in parts (when the object
+  /// has a MeshCollider; true once whole). Each is made once per distinct shape; a call that finds
+  /// it made costs little.
+  void PrepareGeometry() const;
+  bool PrepareCollider() const;
 };
 
 }  // namespace rs

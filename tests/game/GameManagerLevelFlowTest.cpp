@@ -2,11 +2,13 @@
 
 #include "game/PreferenceKeys.h"
 #include "level/LevelController.h"
+#include "level/TrackMeshBuilder.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
 #include "platform/scene/TemplateSource.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/TextLabel.h"
@@ -238,6 +240,43 @@ TEST_F(LevelFlowTest, ANextLevelThatDoesNotBuildIsReportedOnlyWhenItLoads) {
   EXPECT_EQ(broken.asked, 1) << "the start screen tried it once";
   EXPECT_EQ(LevelName(Game()), "LevelA");
   EXPECT_TRUE(Game().LevelFault().empty());
+}
+
+// A level file with a compact track (its sweeps and their colliders are the long part of a load).
+class TrackLevelFile final : public TemplateSource {
+ public:
+  explicit TrackLevelFile(ContentLibrary& library) : library_(library) {}
+  const Template* LoadTemplate(const std::string& spec, std::string& error) override {
+    if (level_ == nullptr) {
+      level_ = library_.ParseTemplate(spec, R"({
+       "object": {"name": "Tracked", "components": [{"type": "LevelController"}]},
+       "start": {"position": [0, 10, 0]},
+       "track": [{"kind": "straight", "length": 11.25, "slope": -0.1},
+                 {"kind": "curve", "angle": -60, "radius": 17.5}]})",
+                                      error);
+    }
+    return level_.get();
+  }
+
+ private:
+  ContentLibrary& library_;
+  std::unique_ptr<Template> level_;
+};
+
+TEST_F(LevelFlowTest, TheNextLevelsTrackIsMadeInTheIdleFramesAfterItsRead) {
+  ASSERT_TRUE(Load());
+  TrackLevelFile file(library_);
+  Game().levels[1] = DeferredTemplateRef("levels/tracked.json", file);
+  Frames(30);
+  ASSERT_EQ(LevelName(Game()), "LevelA");
+  const Template* next = Game().levels[1].Built();
+  ASSERT_NE(next, nullptr);
+  std::vector<const TrackMeshBuilder*> builders;
+  next->Root().GetComponentsInChildren<const TrackMeshBuilder>(builders, true);
+  ASSERT_FALSE(builders.empty());
+  for (const TrackMeshBuilder* builder : builders) {
+    EXPECT_TRUE(builder->PrepareCollider()) << builder->Owner().Name() << ": made whole before the load";
+  }
 }
 
 struct LevelFaultCase {

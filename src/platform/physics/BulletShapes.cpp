@@ -92,16 +92,24 @@ BuiltShape Hull(const CollisionMesh& mesh, const Vec3& scale) {
 MeshBackend::MeshBackend() = default;
 MeshBackend::~MeshBackend() = default;
 
-std::shared_ptr<MeshBackend> BulletShapes::Backend(const CollisionMesh& mesh) {
-  if (mesh.backend_) return mesh.backend_;
+void BulletShapes::BuildTree(const CollisionMesh& mesh) {
+  if (mesh.backend_) return;
   auto backend = std::make_shared<MeshBackend>();
   backend->arrays = TriangleArraysOf(mesh);
   backend->bvh = std::make_unique<btBvhTriangleMeshShape>(backend->arrays.get(), true);
-  // Without edge information a ball rolling over the seams between triangles bumps on them.
-  backend->edges = std::make_unique<btTriangleInfoMap>();
-  GenerateInternalEdgeInfo(*backend->bvh, mesh, *backend->edges);
-  mesh.backend_ = backend;
-  return backend;
+  mesh.backend_ = std::move(backend);
+}
+
+std::shared_ptr<MeshBackend> BulletShapes::Backend(const CollisionMesh& mesh) {
+  BuildTree(mesh);
+  MeshBackend& backend = *mesh.backend_;
+  if (!backend.edges) {
+    // Without edge information a ball rolling over the seams between triangles bumps on them.
+    auto edges = std::make_unique<btTriangleInfoMap>();
+    GenerateInternalEdgeInfo(*backend.bvh, mesh, *edges);
+    backend.edges = std::move(edges);
+  }
+  return mesh.backend_;
 }
 
 BuiltShape BulletShapes::Build(const ColliderGeometry& g, const Vec3& scale, bool convexOnly,
@@ -131,3 +139,18 @@ btVector3 BulletShapes::Inertia(const btCollisionShape& shape, float mass) {
 }
 
 }  // namespace rs::detail
+
+namespace rs {
+
+// Here rather than with the triangles: the structure is Bullet's.
+bool CollisionMesh::PrepareForColliders() const {
+  if (Empty() || (backend_ && backend_->edges)) return true;
+  if (!backend_) {
+    detail::BulletShapes::BuildTree(*this);
+    return false;
+  }
+  detail::BulletShapes::Backend(*this);
+  return true;
+}
+
+}  // namespace rs

@@ -51,9 +51,10 @@ class BulletShapes {
                           const Collider& owner);
   /// Principal moments of a shape of `mass` about its own centre, kilogram square metres.
   static btVector3 Inertia(const btCollisionShape& shape, float mass);
-
- private:
+  /// A mesh's shared structure, built (or finished) on the first call.
   static std::shared_ptr<MeshBackend> Backend(const CollisionMesh& mesh);
+  /// Builds the tree of a mesh's structure without its edge records (Backend adds them).
+  static void BuildTree(const CollisionMesh& mesh);
 };
 
 }  // namespace rs::detail

@@ -44,6 +44,10 @@ class CollisionMesh {
   const std::vector<uint32_t>& Indices() const { return indices_; }
   size_t TriangleCount() const { return indices_.size() / 3; }
   bool Empty() const { return indices_.empty(); }
+  /// Builds the next part of these triangles' physics structure now (Bullet's tree, then its edge
+  /// records), which is otherwise built whole when the first collider using them joins the world:
+  /// work a level load can leave to idle frames before it. True once the structure is whole.
+  bool PrepareForColliders() const;
 
  private:
   friend class detail::BulletShapes;

@@ -1,6 +1,7 @@
 // The physics module's edge records and triangle trees against the ones Bullet makes on its own,
 // value for value: a rolling ball meets the same seams either way.
 
+#include "platform/physics/BulletShapes.h"
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/InternalEdgeInfo.h"
 
@@ -103,19 +104,12 @@ std::unique_ptr<btTriangleIndexVertexArray> PlainArrays(const CollisionMesh& mes
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-TEST_P(InternalEdgeInfoTest, RecordsAndTreeMatchBulletsOwn) {
-  const auto mesh = GetParam().make();
-  ASSERT_NE(mesh, nullptr);
-
-  auto plainArrays = PlainArrays(*mesh);
+// The tree and records of `shape` against those Bullet makes on its own for the same triangles.
+void ExpectBulletsOwn(const CollisionMesh& mesh, btBvhTriangleMeshShape& shape, const btTriangleInfoMap& edges) {
+  auto plainArrays = PlainArrays(mesh);
   btBvhTriangleMeshShape plain(plainArrays.get(), true);
   btTriangleInfoMap expected;
   btGenerateInternalEdgeInfo(&plain, &expected);
-
-  auto arrays = detail::TriangleArraysOf(*mesh);
-  btBvhTriangleMeshShape shape(arrays.get(), true);
-  btTriangleInfoMap edges;
-  detail::GenerateInternalEdgeInfo(shape, *mesh, edges);
   EXPECT_EQ(shape.getTriangleInfoMap(), &edges);
 
   // The tree: built over the same bounds into the same nodes.
@@ -139,6 +133,33 @@ TEST_P(InternalEdgeInfoTest, RecordsAndTreeMatchBulletsOwn) {
     EXPECT_TRUE(SameBits(got->m_edgeV0V1Angle, want.m_edgeV0V1Angle)) << i;
     EXPECT_TRUE(SameBits(got->m_edgeV1V2Angle, want.m_edgeV1V2Angle)) << i;
     EXPECT_TRUE(SameBits(got->m_edgeV2V0Angle, want.m_edgeV2V0Angle)) << i;
+  }
+}
+
+TEST_P(InternalEdgeInfoTest, RecordsAndTreeMatchBulletsOwn) {
+  const auto mesh = GetParam().make();
+  ASSERT_NE(mesh, nullptr);
+  auto arrays = detail::TriangleArraysOf(*mesh);
+  btBvhTriangleMeshShape shape(arrays.get(), true);
+  btTriangleInfoMap edges;
+  detail::GenerateInternalEdgeInfo(shape, *mesh, edges);
+  ExpectBulletsOwn(*mesh, shape, edges);
+}
+
+// Made ahead of the load in idle frames: the tree, then the records; or the tree alone, the
+// records then made when a collider first needs the structure. Either way the same as Bullet's.
+TEST_P(InternalEdgeInfoTest, AStructureMadeAheadInPartsMatchesBulletsOwn) {
+  for (const int partsAhead : {1, 2}) {
+    SCOPED_TRACE(partsAhead);
+    const auto mesh = GetParam().make();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_FALSE(mesh->PrepareForColliders()) << "the tree first";
+    if (partsAhead == 2) EXPECT_TRUE(mesh->PrepareForColliders()) << "then the records";
+    const std::shared_ptr<detail::MeshBackend> backend = detail::BulletShapes::Backend(*mesh);
+    ASSERT_NE(backend->edges, nullptr);
+    EXPECT_TRUE(mesh->PrepareForColliders()) << "whole: nothing more to make";
+    EXPECT_EQ(detail::BulletShapes::Backend(*mesh), backend) << "made once";
+    ExpectBulletsOwn(*mesh, *backend->bvh, *backend->edges);
   }
 }
 
