@@ -575,6 +575,9 @@ class GameManager : public Component {
   bool levelFilePrefetched = false;
   /// The prefetched level's geometry, made a piece per idle frame after the read.
   LevelPreparation nextLevelPreparation;
+  /// Then the same for the bonus level this level's win offers, when it offers one.
+  void PrefetchOfferedBonusLevel();
+  bool bonusLevelFilePrefetched = false;
 };
 
 }  // namespace rs

@@ -53,6 +53,7 @@ void GameManager::LoadLevel() {
   levelShownAt = Time::RealtimeSinceStartup();
   levelFilePrefetched = false;
   nextLevelPreparation.Clear();
+  bonusLevelFilePrefetched = false;
 
   gameui::SetShown(scoreText, true);
   gameui::SetShown(bonusPointsTextTemplate, false);
@@ -260,6 +261,19 @@ void GameManager::PrefetchLevelFile() {
   // A file that does not build is reported by the load that needs it, with its checks.
   std::string unused;
   if (const Template* level = next != nullptr ? next->Get(unused) : nullptr) nextLevelPreparation.Begin(*level);
+}
+
+void GameManager::PrefetchOfferedBonusLevel() {
+  bonusLevelFilePrefetched = true;
+  if (!currentLevel || currentLevel->isBonusLevel || bonusLevels.empty()) return;
+  // The flag stays raised while no video was there to offer, so a later win offers it then.
+  const bool offers = Prefs::GetInt(prefkeys::kOfferBonusLevel, 0) == 1 ||
+                      (showBonusLevelOfferEveryNlevels > 0 && currentUserFacingLevel % showBonusLevelOfferEveryNlevels == 0);
+  if (!offers) return;
+  const int stored = Prefs::GetInt(prefkeys::kBonusLevelIndex, 0);
+  const size_t index = stored >= 0 && static_cast<size_t>(stored) < bonusLevels.size() ? static_cast<size_t>(stored) : 0;
+  std::string unused;
+  if (const Template* level = bonusLevels[index].Get(unused)) nextLevelPreparation.Begin(*level);
 }
 
 LevelController* GameManager::InstantiateLevel(const Template* levelTemplate) {

@@ -74,8 +74,8 @@ void GameManager::OnUpdate() {
   if (!levelStarted && !Input::PointerPressed()) {
     if (!levelFilePrefetched) {
       PrefetchLevelFile();
-    } else {
-      nextLevelPreparation.Step();
+    } else if (!nextLevelPreparation.Step() && !bonusLevelFilePrefetched) {
+      PrefetchOfferedBonusLevel();
     }
   }
   if (giftWorkflowState == 0) return;

@@ -45,11 +45,7 @@ TrackSweep Sweep(const TrackMeshBuilder& b) {
     case TrackSweepSection::Platform: sweep.Add(shapes, platform); break;
     case TrackSweepSection::RailLeft: sweep.Add(shapes, railLeft); break;
     case TrackSweepSection::RailRight: sweep.Add(shapes, railRight); break;
-    case TrackSweepSection::Surface:
-      sweep.Add(shapes, platform);
-      sweep.Add(shapes, railLeft);
-      sweep.Add(shapes, railRight);
-      break;
+    case TrackSweepSection::Surface: sweep.Add(shapes, {platform, railLeft, railRight}); break;
   }
   return sweep;
 }
@@ -61,13 +57,13 @@ const SharedGeometry& GeometryFor(const TrackMeshBuilder& b) {
   const std::string key = KeyOf(b);
   auto found = cache.find(key);
   if (found != cache.end()) return found->second;
-  const TrackSweep sweep = Sweep(b);
+  TrackSweep sweep = Sweep(b);
   SharedGeometry g;
   g.mesh = std::make_unique<Mesh>();
   g.mesh->name = "track sweep";
   sweep.ToMesh(*g.mesh);
   std::string error;
-  g.collision = CollisionMesh::Create(sweep.Vertices(), sweep.Indices(), error);
+  g.collision = CollisionMesh::Create(sweep.TakeVertices(), sweep.TakeIndices(), error);
   return cache.emplace(key, std::move(g)).first->second;
 }
 

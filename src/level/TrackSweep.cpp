@@ -48,20 +48,32 @@ void TrackSweep::Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d
 }
 
 void TrackSweep::Add(const std::vector<TrackPieceShape>& pieces, const TrackCrossSection& section) {
-  std::vector<Ring> rings;
+  Add(pieces, {section});
+}
+
+void TrackSweep::Add(const std::vector<TrackPieceShape>& pieces, std::initializer_list<TrackCrossSection> sections) {
   std::vector<TrackPose> poses;
   TrackPose start;
   for (const TrackPieceShape& piece : pieces) {
     // The first sample of a later piece is the last of the one before: skip it so seams coincide.
     for (float s : Samples(piece)) {
-      if (!rings.empty() && s == 0.0f) continue;
-      const TrackPose pose = piece.PoseAt(start, s);
-      poses.push_back(pose);
-      rings.push_back(RingAt(pose, section));
+      if (!poses.empty() && s == 0.0f) continue;
+      poses.push_back(piece.PoseAt(start, s));
     }
     start = piece.PoseAt(start, piece.length);
   }
-  if (rings.size() < 2) return;
+  if (poses.size() < 2) return;
+  // Four quads between two rings and the two ends, four corners and six indices a quad.
+  const size_t quads = sections.size() * (4 * (poses.size() - 1) + 2);
+  vertices_.reserve(vertices_.size() + 4 * quads);
+  indices_.reserve(indices_.size() + 6 * quads);
+  for (const TrackCrossSection& section : sections) AddSolid(poses, section);
+}
+
+void TrackSweep::AddSolid(const std::vector<TrackPose>& poses, const TrackCrossSection& section) {
+  std::vector<Ring> rings;
+  rings.reserve(poses.size());
+  for (const TrackPose& pose : poses) rings.push_back(RingAt(pose, section));
   for (size_t i = 0; i + 1 < rings.size(); ++i) {
     const Ring& r0 = rings[i];
     const Ring& r1 = rings[i + 1];

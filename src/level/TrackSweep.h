@@ -3,6 +3,7 @@
 #include "platform/render/Mesh.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace rs {
@@ -23,11 +24,16 @@ class TrackSweep {
  public:
   /// Adds the solid of `section` swept along `pieces` (each starting where the one before ends).
   void Add(const std::vector<TrackPieceShape>& pieces, const TrackCrossSection& section);
+  /// The same for each of `sections` in turn, the pieces' poses worked out once for all.
+  void Add(const std::vector<TrackPieceShape>& pieces, std::initializer_list<TrackCrossSection> sections);
 
   /// The triangles as a render mesh (flat normals, vertices not shared between faces).
   void ToMesh(Mesh& out) const;
   const std::vector<Vec3>& Vertices() const { return vertices_; }
   const std::vector<uint32_t>& Indices() const { return indices_; }
+  /// Hand the triangles over, leaving the sweep empty.
+  std::vector<Vec3> TakeVertices() { return std::move(vertices_); }
+  std::vector<uint32_t> TakeIndices() { return std::move(indices_); }
 
   /// Where along `piece` its cross-sections lie: every half unit on curves and grade changes, the
   /// ends only on a stretch of even grade.
@@ -35,6 +41,7 @@ class TrackSweep {
 
  private:
   void Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& outward);
+  void AddSolid(const std::vector<TrackPose>& poses, const TrackCrossSection& section);
 
   std::vector<Vec3> vertices_;
   std::vector<uint32_t> indices_;

@@ -242,41 +242,56 @@ TEST_F(LevelFlowTest, ANextLevelThatDoesNotBuildIsReportedOnlyWhenItLoads) {
   EXPECT_TRUE(Game().LevelFault().empty());
 }
 
-// A level file with a compact track (its sweeps and their colliders are the long part of a load).
+// A level file with a compact track (its sweeps and their colliders are the long part of a load),
+// of a length no other test sweeps, so nothing of it is made before the test.
 class TrackLevelFile final : public TemplateSource {
  public:
-  explicit TrackLevelFile(ContentLibrary& library) : library_(library) {}
+  TrackLevelFile(ContentLibrary& library, float length) : library_(library), length_(length) {}
   const Template* LoadTemplate(const std::string& spec, std::string& error) override {
     if (level_ == nullptr) {
-      level_ = library_.ParseTemplate(spec, R"({
-       "object": {"name": "Tracked", "components": [{"type": "LevelController"}]},
+      const std::string text = R"({"object": {"name": "Tracked", "components": [{"type": "LevelController"}]},
        "start": {"position": [0, 10, 0]},
-       "track": [{"kind": "straight", "length": 11.25, "slope": -0.1},
-                 {"kind": "curve", "angle": -60, "radius": 17.5}]})",
-                                      error);
+       "track": [{"kind": "straight", "length": )" + std::to_string(length_) + R"(, "slope": -0.1},
+                 {"kind": "curve", "angle": -60, "radius": 17.5}]})";
+      level_ = library_.ParseTemplate(spec, text, error);
     }
     return level_.get();
   }
 
  private:
   ContentLibrary& library_;
+  float length_;
   std::unique_ptr<Template> level_;
 };
 
+// True when every track builder of `level` has its geometry and its collider's structure made.
+bool TrackMadeAhead(const Template& level) {
+  std::vector<const TrackMeshBuilder*> builders;
+  level.Root().GetComponentsInChildren<const TrackMeshBuilder>(builders, true);
+  bool made = !builders.empty();
+  for (const TrackMeshBuilder* builder : builders) made = builder->PrepareCollider() && made;
+  return made;
+}
+
 TEST_F(LevelFlowTest, TheNextLevelsTrackIsMadeInTheIdleFramesAfterItsRead) {
   ASSERT_TRUE(Load());
-  TrackLevelFile file(library_);
+  TrackLevelFile file(library_, 11.25f);
   Game().levels[1] = DeferredTemplateRef("levels/tracked.json", file);
   Frames(30);
   ASSERT_EQ(LevelName(Game()), "LevelA");
-  const Template* next = Game().levels[1].Built();
-  ASSERT_NE(next, nullptr);
-  std::vector<const TrackMeshBuilder*> builders;
-  next->Root().GetComponentsInChildren<const TrackMeshBuilder>(builders, true);
-  ASSERT_FALSE(builders.empty());
-  for (const TrackMeshBuilder* builder : builders) {
-    EXPECT_TRUE(builder->PrepareCollider()) << builder->Owner().Name() << ": made whole before the load";
-  }
+  ASSERT_NE(Game().levels[1].Built(), nullptr);
+  EXPECT_TRUE(TrackMadeAhead(*Game().levels[1].Built()));
+}
+
+TEST_F(LevelFlowTest, ALevelWhoseWinOffersABonusLevelMakesThatOneAheadToo) {
+  ASSERT_TRUE(Load());
+  Game().showBonusLevelOfferEveryNlevels = 1;
+  TrackLevelFile file(library_, 13.75f);
+  Game().bonusLevels[0] = DeferredTemplateRef("levels/tracked_bonus.json", file);
+  Frames(30);
+  ASSERT_EQ(LevelName(Game()), "LevelA");
+  ASSERT_NE(Game().bonusLevels[0].Built(), nullptr);
+  EXPECT_TRUE(TrackMadeAhead(*Game().bonusLevels[0].Built()));
 }
 
 struct LevelFaultCase {
