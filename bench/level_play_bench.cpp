@@ -62,6 +62,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -556,18 +557,19 @@ struct WonRun {
   std::string recording;
 };
 
+// How many levels and bonus levels the main scene lists.
+std::pair<int, int> ShippedLevelCounts() {
+  HeadlessGame probe;
+  GameManager* manager = probe.ok ? ManagerOf(probe) : nullptr;
+  if (manager == nullptr) return {0, 0};
+  return {static_cast<int>(manager->levels.size()), static_cast<int>(manager->bonusLevels.size())};
+}
+
 // Every shipped level's and bonus level's won run, recorded once per process.
 const std::vector<WonRun>& EveryWonRun() {
   static const std::vector<WonRun> runs = [] {
     std::vector<WonRun> made;
-    int levels = 0;
-    int bonusLevels = 0;
-    {
-      HeadlessGame probe;
-      GameManager* manager = probe.ok ? ManagerOf(probe) : nullptr;
-      levels = manager != nullptr ? static_cast<int>(manager->levels.size()) : 0;
-      bonusLevels = manager != nullptr ? static_cast<int>(manager->bonusLevels.size()) : 0;
-    }
+    const auto [levels, bonusLevels] = ShippedLevelCounts();
     for (int level = 1; level <= levels; ++level) made.push_back(WonRun{level, false, RecordWonRun(level, false)});
     for (int level = 1; level <= bonusLevels; ++level) made.push_back(WonRun{level, true, RecordWonRun(level, false, true)});
     return made;
@@ -924,14 +926,7 @@ bool SpawnFirstLoad(int level, int bonus, bool prepared, FirstLoad& cost) {
 // or the read and the geometry made ahead); ROLLSTACK_LOAD_LIST=1 prints each level's figures.
 void BM_LevelFirstLoad(benchmark::State& state) {
   const bool prepared = state.range(0) == 1;
-  int levels = 0;
-  int bonusLevels = 0;
-  {
-    HeadlessGame probe;
-    GameManager* manager = probe.ok ? ManagerOf(probe) : nullptr;
-    levels = manager != nullptr ? static_cast<int>(manager->levels.size()) : 0;
-    bonusLevels = manager != nullptr ? static_cast<int>(manager->bonusLevels.size()) : 0;
-  }
+  const auto [levels, bonusLevels] = ShippedLevelCounts();
   std::vector<double> loadMs;
   double worstMs = 0.0;
   double nextMaxMs = 0.0;
