@@ -6,9 +6,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace rs {
+
+/// A component type that is final and declares its own GetType (RS_COMPONENT).
+template <class T>
+concept KnownByTypeRecord =
+    std::is_final_v<T> && std::is_same_v<decltype(&T::GetType), const TypeInfo& (T::*)() const>;
 
 class Scene;
 
@@ -129,8 +135,17 @@ class SceneObject final : public Object {
   Component* GetComponent(const TypeInfo& type) const;
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if constexpr (KnownByTypeRecord<T>) {
+      // A final type that names itself has one type record, and nothing else reports it: a look
+      // at each component's record replaces the walk of a dynamic_cast.
+      const TypeInfo* type = &TypeOf<T>();
+      for (const auto& c : components_) {
+        if (&c->GetType() == type) return static_cast<T*>(c.get());
+      }
+    } else {
+      for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      }
     }
     return nullptr;
   }

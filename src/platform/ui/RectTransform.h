@@ -25,7 +25,7 @@ struct UiRect {
 /// anchor reference point. The owner's local scale (x, y) scales about the pivot and its local
 /// rotation about +Z turns about it (positive is counter-clockwise); the owner's local position
 /// is not used by the interface.
-class RectTransform : public Component {
+class RectTransform final : public Component {
   RS_COMPONENT(RectTransform)
 
  public:
