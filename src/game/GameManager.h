@@ -568,8 +568,8 @@ class GameManager : public Component {
   /// Levels built and found sound (LevelTemplate checks each once).
   std::vector<const Template*> checkedLevels;
   std::string levelFault;
-  /// Reads, in a frame of the spinner or the start screen, the level file the next load will
-  /// want, so that load does not pay for it (once per level shown).
+  /// Reads, in a frame of the spinner, the start screen or the result screen, the level file the
+  /// next load will want, so that load does not pay for it (once per level shown).
   void PrefetchLevelFile();
   double levelShownAt = 0.0;
   bool levelFilePrefetched = false;
@@ -577,6 +577,8 @@ class GameManager : public Component {
   LevelPreparation nextLevelPreparation;
   /// Then the same for the bonus level this level's win offers, when it offers one.
   void PrefetchOfferedBonusLevel();
+  /// True while the result screen shows its next-level or try-again button.
+  bool ResultButtonsShown() const;
   bool bonusLevelFilePrefetched = false;
 };
 

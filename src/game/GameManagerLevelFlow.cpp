@@ -255,12 +255,19 @@ void GameManager::PrefetchLevelFile() {
     next = playsBonus ? &bonusLevels[static_cast<size_t>(bonus >= 0 && bonus < static_cast<int>(bonusLevels.size()) ? bonus : 0)]
                       : normal(stored);
   } else if (currentLevel) {
-    // A won normal level moves the stored index on; a bonus level leaves it where play goes on.
-    next = currentLevel->isBonusLevel ? normal(stored) : normal(stored + 1);
+    // After a normal level comes the one after it (the stored index moves on only with the win);
+    // a bonus level leaves the stored index where play goes on.
+    next = currentLevel->isBonusLevel ? normal(stored) : normal(currentLevelIndex + 1);
   }
   // A file that does not build is reported by the load that needs it, with its checks.
   std::string unused;
   if (const Template* level = next != nullptr ? next->Get(unused) : nullptr) nextLevelPreparation.Begin(*level);
+}
+
+bool GameManager::ResultButtonsShown() const {
+  const SceneObject* next = gameui::ObjectOf(NextLevelButton);
+  const SceneObject* again = gameui::ObjectOf(TryAgainButton);
+  return (next != nullptr && next->ActiveSelf()) || (again != nullptr && again->ActiveSelf());
 }
 
 void GameManager::PrefetchOfferedBonusLevel() {

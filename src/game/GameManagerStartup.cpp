@@ -70,8 +70,10 @@ void GameManager::OnBeforeFirstFrame() {
 }
 
 void GameManager::OnUpdate() {
-  // Idle frames only: before the first touch, and not one whose press may start play.
-  if (!levelStarted && !Input::PointerPressed()) {
+  // Idle frames only, and never one whose press may start play or leave the screen: the start
+  // screen before the first touch, and the result screen once its buttons wait (a player who
+  // starts at once leaves the next level to be read and made there, before it is needed).
+  if (!Input::PointerPressed() && (!levelStarted || ResultButtonsShown())) {
     if (!levelFilePrefetched) {
       PrefetchLevelFile();
     } else if (!nextLevelPreparation.Step() && !bonusLevelFilePrefetched) {

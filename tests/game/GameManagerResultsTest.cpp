@@ -5,6 +5,7 @@
 #include "platform/core/AllocationCounter.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/scene/DeferredTemplateRef.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/AdsMode.h"
 #include "platform/sdk/DesktopSdks.h"
@@ -102,6 +103,16 @@ TEST_F(ResultsTest, ReplayAfterAWinPlaysTheWonLevelAgainFromItsStart) {
   EXPECT_EQ(Game().currentLevelIndex, 0);
   EXPECT_EQ(Prefs().GetInt(prefkeys::kCurrentLevelIndex, -1), 0);
   EXPECT_FALSE(Game().player->playerWon) << "the ball must not arrive on the end platform it left";
+}
+
+TEST_F(ResultsTest, AQuickStartLeavesTheNextLevelToBeReadWhileTheResultScreenWaits) {
+  BootEndLevels();
+  Game().levels[1] = DeferredTemplateRef("tests/levels/end_level.json", library_);
+  WinTheLevel();  // the first touch came before the start screen had an idle frame
+  EXPECT_EQ(Game().levels[1].Built(), nullptr) << "play frames read nothing";
+  ASSERT_TRUE(RunUntil([this] { return Shown(Game().NextLevelButton); }, 10.0));
+  Frames(2);
+  EXPECT_NE(Game().levels[1].Built(), nullptr) << "the level after the won one, not the one after that";
 }
 
 TEST_F(ResultsTest, WithoutAVideoTheSuccessScreenOffersOnlyContinue) {
