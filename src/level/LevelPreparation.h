@@ -9,8 +9,9 @@ class TrackMeshBuilder;
 
 /// The lasting part of a level's first load, done ahead a piece at a time: the track geometry its
 /// builders sweep and the physics structures of their colliders, which stay made for the run. The
-/// game steps it in idle frames (the spinner, the start screen before the first touch), so a load
-/// of the level finds them made; a load that comes first makes what is left, as before.
+/// game steps it in idle frames (the spinner, the start screen before the first touch, the result
+/// screen while its buttons wait), so a load of the level finds them made; a load that comes first
+/// makes what is left, as before.
 class LevelPreparation {
  public:
   /// Starts on `level`; nothing to do for a level prepared in full before.
